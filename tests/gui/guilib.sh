@@ -1,0 +1,66 @@
+# Shell helpers for GUI tests; source this from a script run by run_gui_test.sh.
+# Every wait is bounded, so a hung program fails the test instead of blocking it.
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# find_window NAME-REGEX -> prints the id of the visible window with that title
+find_window() {
+  local wid
+  wid=$(timeout 15 xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n1)
+  [ -n "$wid" ] || fail "window '$1' not found"
+  echo "$wid"
+}
+
+# click WID X Y [BUTTON]: click at window coordinates
+click() {
+  xdotool mousemove --sync --window "$1" "$2" "$3" click "${4:-1}"
+}
+
+# pixel WID X Y -> "R,G,B" of the window pixel at (X,Y)
+pixel() {
+  local shot
+  shot=$(mktemp --suffix=.png -p "${GUI_TEST_DIR:-/tmp}")
+  import -window "$1" "$shot" 2>/dev/null || { rm -f "$shot"; echo "none"; return; }
+  convert "$shot" -format '%[fx:round(255*p{'"$2"','"$3"'}.r)],%[fx:round(255*p{'"$2"','"$3"'}.g)],%[fx:round(255*p{'"$2"','"$3"'}.b)]' info: 2>/dev/null; echo
+  rm -f "$shot"
+}
+
+# wait_for SECONDS COMMAND...: polls the command until it succeeds
+wait_for() {
+  local limit=$1; shift
+  local end=$((SECONDS + limit))
+  while [ $SECONDS -lt $end ]; do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# pixel_is WID X Y "R,G,B": true when the pixel has that colour
+pixel_is() { [ "$(pixel "$1" "$2" "$3")" = "$4" ]; }
+
+# expect_pixel WID X Y "R,G,B" [SECONDS]: waits until the pixel has that colour
+expect_pixel() {
+  wait_for "${5:-5}" pixel_is "$1" "$2" "$3" "$4" \
+    || fail "pixel ($2,$3) is $(pixel "$1" "$2" "$3"), expected $4"
+}
+
+# dismiss_box [KEY]: presses KEY (Return) in the newest modal message box
+dismiss_box() {
+  local mw
+  mw=$(timeout 10 xdotool search --sync --onlyvisible --class '^FLTK$' 2>/dev/null | tail -n1)
+  [ -n "$mw" ] || fail "no message box"
+  xdotool mousemove --sync --window "$mw" 5 5
+  xdotool windowfocus "$mw" 2>/dev/null
+  xdotool key "${1:-Return}"
+}
+
+# wait_exit PID SECONDS -> waits for the process, prints its status
+wait_exit() {
+  local end=$((SECONDS + $2))
+  while kill -0 "$1" 2>/dev/null; do
+    [ $SECONDS -lt $end ] || { kill "$1"; fail "process $1 still running after $2s"; }
+    sleep 0.1
+  done
+  wait "$1"
+}
