@@ -1,0 +1,223 @@
+// String wrappers over FLTK's dialogs, widgets and drawing calls, and the
+// busy window. FLTK wants NUL-terminated arrays: each wrapper hands it a
+// Stoa copy and frees it afterwards, except where a widget keeps the copy
+// as its label (FLTK does not copy labels).
+
+#include "formspp.h"
+
+#include <FL/Fl.H>
+#include <FL/fl_ask.H>
+#include <FL/fl_draw.H>
+#include <FL/Fl_Input_.H>
+
+#include <cstdio>
+
+#include "Stringpp.h"
+
+// ---- Dialogs -------------------------------------------------------------------
+
+void fl_show_Smessages(const std::string& text)
+{
+    char* copy = Stoa(text);
+    fl_message("%s", copy);
+    delete[] copy;
+}
+
+void fl_show_Salert(const std::string& text)
+{
+    char* copy = Stoa(text);
+    fl_alert("%s", copy);
+    delete[] copy;
+}
+
+int fl_show_Squestion(const std::string& text, int)
+{
+    char* copy = Stoa(text);
+    int answer = fl_choice("%s", fl_no, fl_yes, nullptr, copy);
+    delete[] copy;
+    return answer;
+}
+
+std::string fl_show_Sinput(const std::string& prompt, const std::string& deflt)
+{
+    char* prompt_copy = Stoa(prompt);
+    char* deflt_copy = Stoa(deflt);
+    const char* entered = fl_input("%s", deflt_copy, prompt_copy);
+    std::string result = entered ? entered : "";
+    delete[] prompt_copy;
+    delete[] deflt_copy;
+    return result;
+}
+
+namespace {
+
+// printf into a string of whatever length the value needs (a huge double
+// prints over 300 digits).
+template <typename T>
+std::string internal_format(const char* format, T value)
+{
+    int n = std::snprintf(nullptr, 0, format, value);
+    if (n < 0)
+        return "";
+    std::string s(static_cast<size_t>(n) + 1, '\0');
+    std::snprintf(&s[0], s.size(), format, value);
+    s.resize(static_cast<size_t>(n));
+    return s;
+}
+
+double internal_show_double(const char* prompt, double deflt)
+{
+    std::string offered = internal_format("%lf", deflt);
+    const char* entered = fl_input("%s", offered.c_str(), prompt);
+    if (!entered)
+        return deflt;
+    double v;
+    if (std::sscanf(entered, "%lf", &v) != 1)
+        return deflt;
+    return v;
+}
+
+}  // namespace
+
+int fl_show_int(const char* prompt, int deflt)
+{
+    std::string offered = internal_format("%d", deflt);
+    const char* entered = fl_input("%s", offered.c_str(), prompt);
+    if (!entered)
+        return deflt;
+    int v;
+    if (std::sscanf(entered, "%d", &v) != 1)
+        return deflt;
+    return v;
+}
+
+double fl_show_double(const char* prompt, double deflt)
+{
+    return internal_show_double(prompt, deflt);
+}
+
+double fl_show_double(const std::string& prompt, double deflt)
+{
+    return internal_show_double(prompt.c_str(), deflt);
+}
+
+// ---- Widgets -------------------------------------------------------------------
+
+void fl_set_Sinput(Fl_Widget* input, const std::string& text)
+{
+    char* copy = Stoa(text);
+    static_cast<Fl_Input_*>(input)->value(copy);
+    delete[] copy;
+}
+
+void fl_add_browser_Sline(Fl_Widget* browser, const std::string& line)
+{
+    char* copy = Stoa(line);
+    static_cast<Fl_Browser*>(browser)->add(copy, nullptr);
+    delete[] copy;
+}
+
+void fl_replace_browser_Sline(Fl_Widget* browser, int n, const std::string& line)
+{
+    char* copy = Stoa(line);
+    static_cast<Fl_Browser*>(browser)->text(n, copy);
+    delete[] copy;
+}
+
+void fl_set_object_Slabel(Fl_Widget* w, const std::string& text, int n)
+{
+    char* copy = Stoa(text);
+    if (n >= 0 && static_cast<size_t>(n) < text.size())
+        copy[n] = '\0';
+    w->copy_label(copy);
+    delete[] copy;
+}
+
+Fl_FormsText* fl_add_Stext(Fl_Boxtype box, int x, int y, int w, int h,
+                           const std::string& label)
+{
+    Fl_FormsText* t = new Fl_FormsText(box, x, y, w, h, Stoa(label));
+    t->align(FL_ALIGN_LEFT);
+    return t;
+}
+
+// ---- Drawing -------------------------------------------------------------------
+
+void fl_drw_String(unsigned int align, int x, int y, int w, int h,
+                   unsigned int colour, int size, int font,
+                   const std::string& text)
+{
+    char* copy = Stoa(text);
+    fl_font(static_cast<Fl_Font>(font), size);
+    fl_color(static_cast<Fl_Color>(colour));
+    fl_draw(copy, x, y, w, h, static_cast<Fl_Align>(align), nullptr, 1);
+    delete[] copy;
+}
+
+void fl_ovalf(int x, int y, int w, int h, unsigned int colour)
+{
+    fl_color(static_cast<Fl_Color>(colour));
+    fl_pie(x, y, w, h, 0, 360);
+}
+
+void fl_ovalf(int x, int y, int w, int h, int colour)
+{
+    fl_ovalf(x, y, w, h, static_cast<unsigned int>(colour));
+}
+
+void fl_circf(int x, int y, int d, unsigned int colour)
+{
+    fl_color(static_cast<Fl_Color>(colour));
+    fl_pie(x, y, d, d, 0, 360);
+}
+
+void fl_circf(int x, int y, int d, int colour)
+{
+    fl_circf(x, y, d, static_cast<unsigned int>(colour));
+}
+
+void fl_rectbound(int& x, int& y, int& w, int& h, unsigned int& colour)
+{
+    fl_color(static_cast<Fl_Color>(colour));
+    fl_rectf(x, y, w, h);
+    fl_color(FL_BLACK);
+    fl_rect(x, y, w, h);
+}
+
+void fl_rectbound(int x, int y, int w, int h, int colour)
+{
+    unsigned int c = static_cast<unsigned int>(colour);
+    fl_rectbound(x, y, w, h, c);
+}
+
+void fl_line(int x1, int y1, int x2, int y2, unsigned int colour)
+{
+    fl_color(static_cast<Fl_Color>(colour));
+    fl_line(x1, y1, x2, y2);
+}
+
+void fl_line(int x1, int y1, int x2, int y2, unsigned int& colour)
+{
+    fl_color(static_cast<Fl_Color>(colour));
+    fl_line(x1, y1, x2, y2);
+}
+
+// ---- Busy window ---------------------------------------------------------------
+
+OFD_wait_form::OFD_wait_form(const std::string& message)
+{
+    window = new Fl_Window(600, 60);
+    window->box(FL_NO_BOX);
+    new Fl_Box(FL_UP_BOX, 0, 0, 600, 60, "");
+    text = new Fl_FormsText(FL_NO_BOX, 10, 10, 580, 40, Stoa(message));
+    text->align(FL_ALIGN_INSIDE);
+    text->labelsize(FL_NORMAL_SIZE);
+    fl_end_form();
+    fl_show_form(window, FL_PLACE_MOUSE, FL_TRANSIENT, "travail en cours ...");
+    Fl::check();
+}
+
+OFD_wait_form::~OFD_wait_form()
+{
+    window->hide();
+}

@@ -1,0 +1,190 @@
+#ifndef FORMS_FORMSPP_H
+#define FORMS_FORMSPP_H
+
+// Forms layer shared by kelvane and corvel: standard-string wrappers over
+// FLTK's forms calls, the "Messages" window, the clipping drawing sheet and
+// the simulator panels. Everything runs on the one program thread; buttons
+// without a callback are read by polling Fl::check() and Fl::readqueue().
+
+#include <FL/forms.H>
+#include <FL/Fl_Box.H>
+#include <FL/Fl_Browser.H>
+#include <FL/Fl_Button.H>
+#include <FL/Fl_Check_Browser.H>
+#include <FL/Fl_Window.H>
+
+#include <list>
+#include <string>
+
+// ---- Dialogs (modal: each returns once the user has answered) -------------
+void fl_show_Smessages(const std::string& text);
+void fl_show_Salert(const std::string& text);
+// 0 for the "No" button, 1 for "Yes"; the int is not used.
+int fl_show_Squestion(const std::string& text, int unused);
+// The entered text, or "" when the dialog is cancelled.
+std::string fl_show_Sinput(const std::string& prompt, const std::string& deflt);
+// The number read from the entered text, or the default on cancel (or when
+// the text does not start with a number).
+int fl_show_int(const char* prompt, int deflt);
+double fl_show_double(const char* prompt, double deflt);
+double fl_show_double(const std::string& prompt, double deflt);
+
+// ---- Widgets ---------------------------------------------------------------
+void fl_set_Sinput(Fl_Widget* input, const std::string& text);
+void fl_add_browser_Sline(Fl_Widget* browser, const std::string& line);
+void fl_replace_browser_Sline(Fl_Widget* browser, int n, const std::string& line);
+// Label cut to its first n characters when 0 <= n < length, else whole.
+void fl_set_object_Slabel(Fl_Widget* w, const std::string& text, int n);
+// The label copy lives as long as the widget (FLTK does not copy labels).
+Fl_FormsText* fl_add_Stext(Fl_Boxtype box, int x, int y, int w, int h,
+                           const std::string& label);
+
+// ---- Drawing (colour last; the colour stays set afterwards) --------------
+// Size before font, as in the forms call fl_drw_text.
+void fl_drw_String(unsigned int align, int x, int y, int w, int h,
+                   unsigned int colour, int size, int font,
+                   const std::string& text);
+void fl_ovalf(int x, int y, int w, int h, unsigned int colour);
+void fl_ovalf(int x, int y, int w, int h, int colour);
+void fl_circf(int x, int y, int d, unsigned int colour);
+void fl_circf(int x, int y, int d, int colour);
+// Filled in the colour, black outline; black is current afterwards.
+void fl_rectbound(int& x, int& y, int& w, int& h, unsigned int& colour);
+void fl_rectbound(int x, int y, int w, int h, int colour);
+// With an unsigned lvalue as colour the two are ambiguous; the reference
+// form is then reached through a cast to its type.
+void fl_line(int x1, int y1, int x2, int y2, unsigned int colour);
+void fl_line(int x1, int y1, int x2, int y2, unsigned int& colour);
+
+// ---- Busy window -------------------------------------------------------------
+class OFD_wait_form {
+ public:
+  explicit OFD_wait_form(const std::string& message);
+  ~OFD_wait_form();
+  OFD_wait_form(const OFD_wait_form&) = delete;
+  OFD_wait_form& operator=(const OFD_wait_form&) = delete;
+
+ private:
+  Fl_Window* window;
+  Fl_Widget* text;
+};
+
+// ---- "Messages" window -----------------------------------------------------
+// n is the width in characters of 6 pixels. Returns on "Quit" (or when the
+// window is closed).
+void fl_show_Sbigmessages(const std::string& text, int n);
+
+// ---- Geometry and clipping drawing sheet ---------------------------------------
+bool point_dans_segment(double x, double y, double x1, double y1, double x2,
+                        double y2, double tolerance);
+
+// Every primitive is clipped to [x0, x1) x [y0, y1) when that rectangle is
+// not empty, and draws unclipped otherwise.
+class OFL_vision_sheet {
+ public:
+  int x0;
+  int y0;
+  int x1;
+  int y1;
+  int colour;  // kept for the caller; no primitive reads it
+
+  OFL_vision_sheet();
+  void define(int x, int y, int w, int h, int colour);
+  void resize(int x, int y, int w, int h);
+
+  void ofl_line(int x1, int y1, int x2, int y2, int colour);
+  void ofl_dash_line(int x1, int y1, int x2, int y2, int colour);
+  void ofl_break_line(int a, int b, int c, int d, int colour);
+  void ofl_rect(int x, int y, int w, int h, unsigned int colour);
+  void ofl_rectf(int x, int y, int w, int h, unsigned int colour);
+  void ofl_rectbound(int x, int y, int w, int h, unsigned int colour);
+  void ofl_circ(int x, int y, int d, unsigned int colour);
+  void ofl_circf(int x, int y, int d, unsigned int colour);
+  void ofl_circbound(int x, int y, int d, unsigned int colour);
+  void ofl_arrowbound(int x1, int y1, int x2, int y2, unsigned int colour);
+  // Note: size before font here, font before size in ofl_drw_String.
+  void ofl_drw_text(unsigned int align, int x, int y, int w, int h,
+                    unsigned int colour, int size, int font, char* text);
+  void ofl_drw_String(unsigned int align, int x, int y, int w, int h,
+                      unsigned int colour, int font, int size,
+                      const std::string& text);
+  void ofl_drw_arrow_line(int x1, int y1, int x2, int y2, int L, double a,
+                          int colour);
+
+ private:
+  bool internal_clip_on() const;
+  void internal_begin(int colour) const;
+  void internal_end() const;
+};
+
+// ---- Simulator input panel ---------------------------------------------------
+class OFD_simulator_input {
+ public:
+  // Built inside FLTK's current group, opened on parent by the caller.
+  OFD_simulator_input(Fl_Window* parent, int x0, int H);
+  // The same panel in a window of its own, shown at once.
+  explicit OFD_simulator_input(int H);
+  ~OFD_simulator_input();
+  OFD_simulator_input(const OFD_simulator_input&) = delete;
+  OFD_simulator_input& operator=(const OFD_simulator_input&) = delete;
+
+  void add(const std::string& name);
+  // Waits for GO, INIT or QUIT; a close of the window counts as QUIT.
+  void check(int* init, int* quit, int* values);
+
+ private:
+  void internal_build(int x0, int H);
+
+  Fl_Window* window;
+  Fl_Button* quit_button;
+  Fl_Button* go_button;
+  Fl_Button* init_button;
+  Fl_Check_Browser* signal_list;
+  Fl_Check_Browser* sticky_list;
+  std::list<std::string> names;
+  int count;
+};
+
+// ---- Simulator output panel ------------------------------------------------
+class OFD_simulator_output {
+ public:
+  static constexpr int max_lights = 32768;
+
+  // The title is used without a copy and must outlive the panel.
+  OFD_simulator_output(Fl_Window* parent, int x0, int H, const char* title);
+  OFD_simulator_output(int H, const char* title);
+  ~OFD_simulator_output();
+  OFD_simulator_output(const OFD_simulator_output&) = delete;
+  OFD_simulator_output& operator=(const OFD_simulator_output&) = delete;
+
+  void add(const std::string& name);
+  void eval(int* values);
+  void next_page();
+  void previous_page();
+  void internal_colorise(int i);
+  Fl_Button* my_plus_button();
+  Fl_Button* my_moins_button();
+  void check();
+
+ private:
+  void internal_build(int H, const char* title, bool own_window);
+  void internal_hide_lights();
+  void internal_show_page();
+
+  Fl_Window* window;
+  int x0;
+  std::string* names;
+  int count;
+  int page;
+  int L;
+  Fl_Widget* lights[max_lights];
+  Fl_Browser* browser;
+  Fl_Button* plus_button;
+  Fl_Button* moins_button;
+  int* values;
+};
+
+void OFD_simulator_output_callback_plus(Fl_Widget*, void* panel);
+void OFD_simulator_output_callback_moins(Fl_Widget*, void* panel);
+
+#endif

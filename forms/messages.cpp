@@ -1,0 +1,65 @@
+// The modal "Messages" window: a long report, one list line per text line,
+// with "save" (to a file chosen by the user) and "Quit".
+
+#include "formspp.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Multi_Browser.H>
+
+#include <fstream>
+
+#include "Stringpp.h"
+
+namespace {
+
+void internal_save_report(const std::string& file, const std::string& text)
+{
+    std::ofstream out(file, std::ios::out | std::ios::trunc | std::ios::binary);
+    if (out)
+        out << text;
+    if (out)
+        out.close();
+    if (!out)
+        fl_show_Smessages("cannot write the messages to file " + file);
+}
+
+}  // namespace
+
+void fl_show_Sbigmessages(const std::string& text, int n)
+{
+    Fl_Window* window = new Fl_Window(6 * n + 10, 570);
+    Fl_Multi_Browser* list = new Fl_Multi_Browser(5, 10, 6 * n, 500);
+    Fl_Button* quit = fl_add_button(FL_NORMAL_BUTTON, 250, 530, 50, 30, "Quit");
+    Fl_Button* save = fl_add_button(FL_NORMAL_BUTTON, 80, 530, 50, 30, "save");
+    for (Fl_Button* b : {quit, save}) {
+        b->labelfont(FL_TIMES);
+        b->labelsize(12);
+    }
+    window->end();
+    window->set_modal();
+
+    // Every '\n' ends a line: a final '\n' adds no empty line, an empty
+    // text still gives one.
+    std::string rest;
+    list->add(next_record(text, '\n', rest).c_str(), nullptr);
+    while (!rest.empty())
+        list->add(next_record(rest, '\n', rest).c_str(), nullptr);
+
+    fl_show_form(window, FL_PLACE_MOUSE, FL_TRANSIENT, "Messages");
+
+    for (;;) {
+        Fl::check();
+        Fl_Widget* w = Fl::readqueue();
+        // A close by the window manager or Escape hides the window and
+        // queues it: that is a "Quit".
+        if (w == quit || w == window || !window->shown())
+            break;
+        if (w == save) {
+            const char* chosen =
+                fl_show_file_selector("save message", "", "*.txt", "");
+            if (chosen)
+                internal_save_report(std::string(chosen), text);
+        }
+    }
+    delete window;
+}
