@@ -11,9 +11,11 @@ find_window() {
   echo "$wid"
 }
 
-# click WID X Y [BUTTON]: click at window coordinates
+# click WID X Y [BUTTON]: click at window coordinates. No --sync: it waits
+# for a pointer motion, which never comes when the pointer is already there;
+# the server delivers the motion before the press anyway.
 click() {
-  xdotool mousemove --sync --window "$1" "$2" "$3" click "${4:-1}"
+  xdotool mousemove --window "$1" "$2" "$3" click "${4:-1}"
 }
 
 # pixel WID X Y -> "R,G,B" of the window pixel at (X,Y)
@@ -50,7 +52,7 @@ dismiss_box() {
   local mw
   mw=$(timeout 10 xdotool search --sync --onlyvisible --class '^FLTK$' 2>/dev/null | tail -n1)
   [ -n "$mw" ] || fail "no message box"
-  xdotool mousemove --sync --window "$mw" 5 5
+  xdotool mousemove --window "$mw" 5 5
   xdotool windowfocus "$mw" 2>/dev/null
   xdotool key "${1:-Return}"
 }
