@@ -13,6 +13,29 @@ namespace {
 // A null operator text writes nothing, like an empty one.
 inline const char* txt(const char* s) { return s != nullptr ? s : ""; }
 
+// The literals of a product (neither constant) joined by and_op; name(i)
+// gives the text of variable i.
+template <class Name>
+std::string product_literals(bddpp_manager* man, bdd bdd_v, const char* and_op,
+                             const char* not_prefixe_op,
+                             const char* not_postfixe_op, Name name) {
+  long n = man->internal_bdd_vars;
+  int* lit = new int[n > 0 ? n : 1];
+  man->Bdd_to_literals(bdd_v, lit);
+  std::string s;
+  bool first = true;
+  for (long i = 0; i < n; i++) {
+    if (lit[i] == 2) continue;
+    if (!first) s += txt(and_op);
+    first = false;
+    if (lit[i] == 0) s += txt(not_prefixe_op);
+    s += name(i);
+    if (lit[i] == 0) s += txt(not_postfixe_op);
+  }
+  delete[] lit;
+  return s;
+}
+
 }  // namespace
 
 // ---- products --------------------------------------------------------------
@@ -22,23 +45,11 @@ std::string bddpp_manager::Print_product_to_String_pref_suff(
     bdd bdd_v, const char* prefixe, const char* suffixe) {
   if (Bdd_is_zero_tautologic(bdd_v)) return "0";
   if (Bdd_is_one_tautologic(bdd_v)) return "1";
-  long n = internal_bdd_vars;
-  int* lit = new int[n > 0 ? n : 1];
-  Bdd_to_literals(bdd_v, lit);
-  std::string s;
-  bool first = true;
-  for (long i = 0; i < n; i++) {
-    if (lit[i] == 2) continue;
-    if (!first) s += txt(and_op);
-    first = false;
-    if (lit[i] == 0) s += txt(not_prefixe_op);
-    s += txt(prefixe);
-    s += internal_names_table[i];
-    s += txt(suffixe);
-    if (lit[i] == 0) s += txt(not_postfixe_op);
-  }
-  delete[] lit;
-  return s;
+  return product_literals(this, bdd_v, and_op, not_prefixe_op, not_postfixe_op,
+                          [&](long i) {
+                            return txt(prefixe) + internal_names_table[i] +
+                                   txt(suffixe);
+                          });
 }
 
 std::string bddpp_manager::Print_product_to_String(const char* and_op,
@@ -135,21 +146,11 @@ void bddpp_manager::Print_cat_product(const char* and_op,
     os << "1";
     return;
   }
-  long n = internal_bdd_vars;
-  int* lit = new int[n > 0 ? n : 1];
-  Bdd_to_literals(bdd_v, lit);
-  std::string s;
-  bool first = true;
-  for (long i = 0; i < n; i++) {
-    if (lit[i] == 2) continue;
-    if (!first) s += txt(and_op);
-    first = false;
-    if (lit[i] == 0) s += txt(not_prefixe_op);
-    s += contextname + "[" + unslong2S(static_cast<unsigned long>(i)) + "]";
-    if (lit[i] == 0) s += txt(not_postfixe_op);
-  }
-  delete[] lit;
-  os << s;
+  os << product_literals(this, bdd_v, and_op, not_prefixe_op, not_postfixe_op,
+                         [&](long i) {
+                           return contextname + "[" +
+                                  unslong2S(static_cast<unsigned long>(i)) + "]";
+                         });
 }
 
 void bddpp_manager::Print_cat_sop(const char* or_op, const char* and_op,

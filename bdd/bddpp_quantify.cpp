@@ -60,20 +60,25 @@ void bddpp_manager::Bdd_truth_table(bdd f, int nb_entrees, bdd* table_vars, bdd*
   }
 }
 
+namespace {
+
+// The two cofactors of f on the literal, joined by or (exist) or by and (for
+// all); anything but a literal, or a variable f ignores, leaves f as it is.
+bdd quantify_literal(bddpp_manager& m, bdd f, bdd literal, bool exist) {
+  if (!m.Bdd_is_var(literal) && !m.Bdd_is_negvar(literal)) return f;
+  if (!m.Bdd_depends_on(f, literal)) return f;
+  bdd r1 = m.Bdd_cube_reduce(f, literal);
+  bdd not_var = m.Bdd_not(literal);
+  bdd r0 = m.Bdd_cube_reduce(f, not_var);
+  return exist ? m.Bdd_or(r0, r1) : m.Bdd_and(r0, r1);
+}
+
+}  // namespace
+
 bdd bddpp_manager::Bdd_exist(bdd bddf, bdd bddvar) {
-  if (!Bdd_is_var(bddvar) && !Bdd_is_negvar(bddvar)) return bddf;
-  if (!Bdd_depends_on(bddf, bddvar)) return bddf;
-  bdd r1 = Bdd_cube_reduce(bddf, bddvar);
-  bdd not_var = Bdd_not(bddvar);
-  bdd r0 = Bdd_cube_reduce(bddf, not_var);
-  return Bdd_or(r0, r1);
+  return quantify_literal(*this, bddf, bddvar, true);
 }
 
 bdd bddpp_manager::Bdd_forall(bdd bddf, bdd bddvar) {
-  if (!Bdd_is_var(bddvar) && !Bdd_is_negvar(bddvar)) return bddf;
-  if (!Bdd_depends_on(bddf, bddvar)) return bddf;
-  bdd r1 = Bdd_cube_reduce(bddf, bddvar);
-  bdd not_var = Bdd_not(bddvar);
-  bdd r0 = Bdd_cube_reduce(bddf, not_var);
-  return Bdd_and(r0, r1);
+  return quantify_literal(*this, bddf, bddvar, false);
 }

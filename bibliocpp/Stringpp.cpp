@@ -69,6 +69,18 @@ uint64_t bin_wrap(const std::string& s, std::size_t from) {
 
 inline bool is_blank(char c) { return c == ' '; }
 
+// v in the given base, most significant digit first; digit k is the
+// character zero_digit + k.
+std::string digits_of(unsigned long v, unsigned base, char zero_digit) {
+  if (v == 0) return std::string(1, zero_digit);
+  std::string r;
+  while (v != 0) {
+    r.insert(r.begin(), static_cast<char>(zero_digit + v % base));
+    v /= base;
+  }
+  return r;
+}
+
 }  // namespace
 
 // ---- Text to number --------------------------------------------------------
@@ -163,30 +175,14 @@ long Stosbin(const std::string& s) {
 
 // ---- Number to text --------------------------------------------------------
 
-std::string unslong2S(unsigned long v) {
-  if (v == 0) return "0";
-  std::string r;
-  while (v != 0) {
-    r.insert(r.begin(), static_cast<char>('0' + v % 10));
-    v /= 10;
-  }
-  return r;
-}
+std::string unslong2S(unsigned long v) { return digits_of(v, 10, '0'); }
 
 std::string long2S(long v) {
   if (v < 0) return "-" + unslong2S(0ul - static_cast<unsigned long>(v));
   return unslong2S(static_cast<unsigned long>(v));
 }
 
-std::string unslongbyS(unsigned long v) {
-  if (v == 0) return "A";
-  std::string r;
-  while (v != 0) {
-    r.insert(r.begin(), static_cast<char>('A' + v % 8));
-    v /= 8;
-  }
-  return r;
-}
+std::string unslongbyS(unsigned long v) { return digits_of(v, 8, 'A'); }
 
 std::string bin8toS(int v) {
   unsigned bits = static_cast<unsigned>(v) & 0xffu;

@@ -149,7 +149,8 @@ void Bddexpression::init_abstract(long id, Bddexpressionwood* pwood,
 // ---------------------------------------------------------------------------
 // Copies and assignment
 
-void Bddexpression::init_copy(const Bddexpression& source)
+// The fields that carry no handle and need no forest.
+void Bddexpression::copy_plain_fields(const Bddexpression& source)
 {
     name = source.name;
     expdef = source.expdef;
@@ -157,6 +158,11 @@ void Bddexpression::init_copy(const Bddexpression& source)
     dependances = source.dependances;
     early_date = source.early_date;
     usertype = source.usertype;
+}
+
+void Bddexpression::init_copy(const Bddexpression& source)
+{
+    copy_plain_fields(source);
     wood = source.wood;
     if (source.wood == nullptr) {
         abstraction = 1;
@@ -186,12 +192,7 @@ void Bddexpression::init_copy_into(bddpp_manager* source_man,
                                    Bddexpressionwood* target,
                                    const Bddexpression& source)
 {
-    name = source.name;
-    expdef = source.expdef;
-    weight = source.weight;
-    dependances = source.dependances;
-    early_date = source.early_date;
-    usertype = source.usertype;
+    copy_plain_fields(source);
     wood = target;
     if (source.wood == nullptr || source_man == nullptr || target == nullptr ||
         target->pbddman == nullptr) {
@@ -230,13 +231,8 @@ Bddexpression& Bddexpression::operator=(const Bddexpression& source)
     // An equation held in its forest's table keeps that forest: taking the
     // source's would let a second forest register it as well.
     Bddexpressionwood* new_wood = owned_by_wood() ? wood : source.wood;
-    name = source.name;
+    copy_plain_fields(source);
     abstraction = source.abstraction;
-    expdef = source.expdef;
-    weight = source.weight;
-    dependances = source.dependances;
-    early_date = source.early_date;
-    usertype = source.usertype;
     wood = new_wood;
     if (source.wood != nullptr && source.wood->pbddman != nullptr) {
         bddvar = source.bddvar;
@@ -385,40 +381,45 @@ void Bddexpression::setBddExp(bddpp_manager* pman, bdd f)
         dependances.clear();
 }
 
-void Bddexpression::setBddExp(bdd f, long early, long late)
+// Refuses an operation that needs a forest when there is none.
+bool Bddexpression::lacks_wood(const char* operation) const
 {
-    if (wood == nullptr) {
-        std::cerr << "In Bddexpression::setBddExp(): " << std::endl;
-        std::cerr << "   no wood defined! Aborted  ..." << std::endl;
-        return;
-    }
+    if (wood != nullptr) return false;
+    std::cerr << "In Bddexpression::" << operation << "(): " << std::endl;
+    std::cerr << "   no wood defined! Aborted  ..." << std::endl;
+    return true;
+}
+
+// Reader sets only ever hold variable indices: a left variable outside the
+// forest's arrays gives -1 and is neither unlinked nor linked again.
+long Bddexpression::unlink_from_readers()
+{
     long v = wood->pbddman->Index_var_by_bdd(bddvar);
     long n = wood->nb_bdd_vars_used;
-    // Reader sets only ever hold variable indices.
-    bool linkable = v >= 0 && v < n;
-    if (linkable) {
-        for (long d : dependances)
-            if (d >= 0 && d < n) wood->readers[d].erase(v);
-    }
+    if (v < 0 || v >= n) return -1;
+    for (long d : dependances)
+        if (d >= 0 && d < n) wood->readers[d].erase(v);
+    return v;
+}
+
+void Bddexpression::setBddExp(bdd f, long early, long late)
+{
+    if (lacks_wood("setBddExp")) return;
+    long v = unlink_from_readers();
     bddexp = f;
     early_date = early;
     store_late_date(late);
     abstraction = 0;
     build_normal_dependances();
-    n = wood->nb_bdd_vars_used;
-    if (linkable) {
-        for (long d : dependances)
-            if (d >= 0 && d < n) wood->readers[d].insert(v);
-    }
+    if (v < 0) return;
+    long n = wood->nb_bdd_vars_used;
+    for (long d : dependances)
+        if (d >= 0 && d < n) wood->readers[d].insert(v);
 }
 
 void Bddexpression::append_not_exp()
 {
-    if (wood == nullptr) {
-        std::cerr << "In Bddexpression::append_not_exp(): " << std::endl;
-        std::cerr << "   no wood defined! Aborted  ..." << std::endl;
-        return;
-    }
+    if (lacks_wood("append_not_exp")) return;
     // An absent right member (abstract equation) has nothing to negate.
     if (bddexp.node() == nullptr) return;
     bddexp = wood->pbddman->Bdd_not(bddexp);

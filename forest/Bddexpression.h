@@ -114,11 +114,16 @@ class Bddexpression {
                   int named);
   void init_abstract(long id, Bddexpressionwood* pwood,
                      std::set<long>* readers, long late);
+  void copy_plain_fields(const Bddexpression& source);
   void init_copy(const Bddexpression& source);
   void init_copy_into(bddpp_manager* source_man, Bddexpressionwood* target,
                       const Bddexpression& source);
   void store_late_date(long late);
   int owned_by_wood() const;
+  bool lacks_wood(const char* operation) const;
+  // Takes the left variable out of its dependencies' reader sets; its index,
+  // or -1 when it has none in the forest.
+  long unlink_from_readers();
 };
 
 bool operator==(const Bddexpression& e1, const Bddexpression& e2);

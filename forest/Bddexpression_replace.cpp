@@ -2,30 +2,17 @@
 // reader links in step; the two critical-path walks that follow act as a
 // check of the new right member (their warnings and self-dependence stop).
 
-#include <iostream>
-
 #include "Bddexpression.h"
 #include "Bddexpressionwood.h"
 
 void Bddexpression::setBddExp(bdd f)
 {
-    if (wood == nullptr) {
-        std::cerr << "In Bddexpression::setBddExp(): " << std::endl;
-        std::cerr << "   no wood defined! Aborted  ..." << std::endl;
-        return;
-    }
-    long v = wood->pbddman->Index_var_by_bdd(bddvar);
-    long n = wood->nb_bdd_vars_used;
-    // Reader sets only ever hold variable indices.
-    bool linkable = v >= 0 && v < n;
-    if (linkable) {
-        for (long d : dependances)
-            if (d >= 0 && d < n) wood->readers[d].erase(v);
-    }
+    if (lacks_wood("setBddExp")) return;
+    long v = unlink_from_readers();
     bddexp = f;
     abstraction = 0;
     build_normal_dependances();
-    if (!linkable) return;
+    if (v < 0) return;
     wood->down_critical_path(v, 0, 0);
     // The walks may rebuild this equation's dependencies: go over a copy.
     std::set<long> deps(dependances);
@@ -39,22 +26,14 @@ void Bddexpression::setBddExp(bdd f)
 // With no right member (an abstract equation) the appended term stands alone.
 void Bddexpression::append_or_exp(bdd g)
 {
-    if (wood == nullptr) {
-        std::cerr << "In Bddexpression::append_or_exp(): " << std::endl;
-        std::cerr << "   no wood defined! Aborted  ..." << std::endl;
-        return;
-    }
+    if (lacks_wood("append_or_exp")) return;
     bdd f = bddexp.node() != nullptr ? wood->pbddman->Bdd_or(g, bddexp) : g;
     setBddExp(f);
 }
 
 void Bddexpression::append_and_exp(bdd g)
 {
-    if (wood == nullptr) {
-        std::cerr << "In Bddexpression::append_and_exp(): " << std::endl;
-        std::cerr << "   no wood defined! Aborted  ..." << std::endl;
-        return;
-    }
+    if (lacks_wood("append_and_exp")) return;
     bdd f = bddexp.node() != nullptr ? wood->pbddman->Bdd_and(g, bddexp) : g;
     setBddExp(f);
 }

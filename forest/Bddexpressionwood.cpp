@@ -12,6 +12,21 @@ namespace {
 // Largest number of variables a forest mirrors.
 const long max_forest_vars = 1L << 29;
 
+// Doubles c until it holds wanted entries; past the limit the program stops,
+// naming the class that asked.
+long doubled_capacity(long c, long wanted, const char* who)
+{
+    while (c < wanted) {
+        if (c >= max_forest_vars) {
+            std::cerr << "in " << who << ": Nb bdd vars reached!" << std::endl;
+            std::cerr << "program aborted ..." << std::endl;
+            exit(1);
+        }
+        c *= 2;
+    }
+    return c;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -30,28 +45,7 @@ void Bddexpressionwood::allocate_arrays(long capacity, long used)
     }
 }
 
-Bddexpressionwood::Bddexpressionwood()
-    : shared_manager(0),
-      pbddman(new bddpp_manager()),
-      nb_bdd_vars_used(0),
-      arrays_length(0),
-      exp_table(nullptr),
-      readers(nullptr),
-      late_dates(nullptr),
-      nb_level(0)
-{
-    long m = pbddman->Nb_bdd_vars();
-    long c = 1;
-    while (c < m) {
-        if (c >= max_forest_vars) {
-            std::cerr << "in Bddexpression: Nb bdd vars reached!" << std::endl;
-            std::cerr << "program aborted ..." << std::endl;
-            exit(1);
-        }
-        c *= 2;
-    }
-    allocate_arrays(c, m);
-}
+Bddexpressionwood::Bddexpressionwood() : Bddexpressionwood(new bddpp_manager()) {}
 
 Bddexpressionwood::Bddexpressionwood(bddpp_manager* pman)
     : shared_manager(0),
@@ -66,16 +60,7 @@ Bddexpressionwood::Bddexpressionwood(bddpp_manager* pman)
     // A forest is never without a manager.
     if (pbddman == nullptr) pbddman = new bddpp_manager();
     long m = pbddman->Nb_bdd_vars();
-    long c = 1;
-    while (c < m) {
-        if (c >= max_forest_vars) {
-            std::cerr << "in Bddexpression: Nb bdd vars reached!" << std::endl;
-            std::cerr << "program aborted ..." << std::endl;
-            exit(1);
-        }
-        c *= 2;
-    }
-    allocate_arrays(c, m);
+    allocate_arrays(doubled_capacity(1, m, "Bddexpression"), m);
 }
 
 Bddexpressionwood::~Bddexpressionwood()
@@ -101,16 +86,8 @@ Bddexpressionwood::~Bddexpressionwood()
 
 long Bddexpressionwood::grown_capacity(long wanted) const
 {
-    long c = arrays_length < 1 ? 1 : arrays_length;
-    while (c < wanted) {
-        if (c >= max_forest_vars) {
-            std::cerr << "in Bddexpressionwood: Nb bdd vars reached!" << std::endl;
-            std::cerr << "program aborted ..." << std::endl;
-            exit(1);
-        }
-        c *= 2;
-    }
-    return c;
+    return doubled_capacity(arrays_length < 1 ? 1 : arrays_length, wanted,
+                            "Bddexpressionwood");
 }
 
 void Bddexpressionwood::update_bdd_vars()

@@ -221,35 +221,36 @@ std::list<long> sort_by_date(std::vector<std::pair<long, long>>& dated, long lev
     return result;
 }
 
+// Indices of the equations ordered by date(i); an equation dated outside
+// 0 .. nb_level is left out.
+template <class Date>
+std::list<long> equations_by_date(const Bddexpressionwood& w, Date date,
+                                  bool descending)
+{
+    std::vector<std::pair<long, long>> dated;
+    long levels = w.nb_level;
+    if (levels >= 0) {
+        dated.reserve(w.expression_ids.size());
+        for (long i = 0; i < w.nb_bdd_vars_used; i++) {
+            if (w.exp_table[i] == nullptr) continue;
+            long d = date(i);
+            if (d >= 0 && d <= levels) dated.emplace_back(d, i);
+        }
+    }
+    return sort_by_date(dated, levels, descending);
+}
+
 }  // namespace
 
 std::list<long> Bddexpressionwood::earliest_sort() const
 {
-    std::vector<std::pair<long, long>> dated;
-    long levels = nb_level;
-    if (levels >= 0) {
-        dated.reserve(expression_ids.size());
-        for (long i = 0; i < nb_bdd_vars_used; i++) {
-            const Bddexpression* e = exp_table[i];
-            if (e != nullptr && e->early_date >= 0 && e->early_date <= levels)
-                dated.emplace_back(e->early_date, i);
-        }
-    }
-    return sort_by_date(dated, levels, false);
+    return equations_by_date(
+        *this, [this](long i) { return exp_table[i]->early_date; }, false);
 }
 
 std::list<long> Bddexpressionwood::latest_sort() const
 {
-    std::vector<std::pair<long, long>> dated;
-    long levels = nb_level;
-    if (levels >= 0) {
-        dated.reserve(expression_ids.size());
-        for (long i = 0; i < nb_bdd_vars_used; i++) {
-            if (exp_table[i] != nullptr && late_dates[i] >= 0 && late_dates[i] <= levels)
-                dated.emplace_back(late_dates[i], i);
-        }
-    }
-    return sort_by_date(dated, levels, true);
+    return equations_by_date(*this, [this](long i) { return late_dates[i]; }, true);
 }
 
 // ---------------------------------------------------------------------------

@@ -65,14 +65,17 @@ std::string internal_format(const char* format, T value)
     return s;
 }
 
-double internal_show_double(const char* prompt, double deflt)
+// The input box offering deflt; a cancel or a text format cannot read gives
+// deflt back.
+template <typename T>
+T internal_show_number(const char* prompt, T deflt, const char* format)
 {
-    std::string offered = internal_format("%lf", deflt);
+    std::string offered = internal_format(format, deflt);
     const char* entered = fl_input("%s", offered.c_str(), prompt);
     if (!entered)
         return deflt;
-    double v;
-    if (std::sscanf(entered, "%lf", &v) != 1)
+    T v;
+    if (std::sscanf(entered, format, &v) != 1)
         return deflt;
     return v;
 }
@@ -81,24 +84,17 @@ double internal_show_double(const char* prompt, double deflt)
 
 int fl_show_int(const char* prompt, int deflt)
 {
-    std::string offered = internal_format("%d", deflt);
-    const char* entered = fl_input("%s", offered.c_str(), prompt);
-    if (!entered)
-        return deflt;
-    int v;
-    if (std::sscanf(entered, "%d", &v) != 1)
-        return deflt;
-    return v;
+    return internal_show_number(prompt, deflt, "%d");
 }
 
 double fl_show_double(const char* prompt, double deflt)
 {
-    return internal_show_double(prompt, deflt);
+    return internal_show_number(prompt, deflt, "%lf");
 }
 
 double fl_show_double(const std::string& prompt, double deflt)
 {
-    return internal_show_double(prompt.c_str(), deflt);
+    return internal_show_number(prompt.c_str(), deflt, "%lf");
 }
 
 // ---- Widgets -------------------------------------------------------------------

@@ -9,23 +9,14 @@
 #include <vector>
 
 #include "bddpp.h"
+#include "bdd_test_util.h"
 #include "truth_table.h"
 
 using namespace bddtest;
 
 namespace {
 
-// Three named variables a, b, c (indices 0, 1, 2).
-class ComposeTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    a = m.New_var_last("a");
-    b = m.New_var_last("b");
-    c = m.New_var_last("c");
-  }
-  bddpp_manager m;
-  bdd a, b, c;
-};
+class ComposeTest : public AbcManager {};
 
 // Table of f with its variables read through a substitution: source
 // variable i takes bit map[i] of the row, or 1 when map[i] is -1.
@@ -111,21 +102,6 @@ static bdd compose_reference(bddpp_manager& m, bdd f, long xi, bdd g) {
   bdd d = compose_reference(m, m.Bdd_else(f), xi, g);
   if (fi == xi) return m.Bdd_ite(g, c, d);
   return m.Bdd_ite(+1, fi, c, d);
-}
-
-// Global ids of a graph's nodes, pre-order then-child first, each node once
-// per path (the graphs here are small).
-static void ids_of(const bdd_node* n, std::vector<long>& out) {
-  out.push_back(n->global_id());
-  if (n->var_index() == -1) return;
-  ids_of(n->then_node(), out);
-  ids_of(n->else_node(), out);
-}
-
-static std::vector<long> ids_of(const bdd& f) {
-  std::vector<long> out;
-  ids_of(f.node(), out);
-  return out;
 }
 
 static bdd replace_reference(bddpp_manager& m, bdd f, const std::vector<long>& table) {

@@ -4,20 +4,13 @@
 
 #include <sstream>
 
+#include "bdd_test_util.h"
 #include "bddpp.h"
 
 namespace {
 
-class CoreDump : public ::testing::Test {
+class CoreDump : public bddtest::AbcdManager {
  protected:
-  bddpp_manager m;
-  bdd a, b, c, d;
-  void SetUp() override {
-    a = m.New_var_last("a");
-    b = m.New_var_last("b");
-    c = m.New_var_last("c");
-    d = m.New_var_last("d");
-  }
   std::string dump(const bdd& f) {
     std::ostringstream os;
     m.Print_bdd_structure(os, f);

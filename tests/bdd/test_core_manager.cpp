@@ -6,15 +6,12 @@
 #include <random>
 
 #include "bddpp.h"
+#include "bdd_test_util.h"
 #include "truth_table.h"
 
 namespace {
 
-std::string captured(const std::function<void()>& run) {
-  testing::internal::CaptureStderr();
-  run();
-  return testing::internal::GetCapturedStderr();
-}
+using bddtest::captured;
 
 TEST(CoreManager, FreshManager) {
   bddpp_manager m;
@@ -120,16 +117,7 @@ TEST(CoreManager, NotImplementedMembers) {
   EXPECT_EQ(m.Nb_bdd_vars(), 1);
 }
 
-class CoreLookups : public ::testing::Test {
- protected:
-  bddpp_manager m;
-  bdd a, b, c;
-  void SetUp() override {
-    a = m.New_var_last("a");
-    b = m.New_var_last("b");
-    c = m.New_var_last("c");
-  }
-};
+class CoreLookups : public bddtest::AbcManager {};
 
 TEST_F(CoreLookups, ByName) {
   std::string err = captured([&] {

@@ -6,20 +6,13 @@
 #include <sstream>
 
 #include "bddpp.h"
+#include "bdd_test_util.h"
 #include "truth_table.h"
 
 namespace {
 
-class CoreNodes : public ::testing::Test {
+class CoreNodes : public bddtest::AbcdManager {
  protected:
-  bddpp_manager m;
-  bdd a, b, c, d;
-  void SetUp() override {
-    a = m.New_var_last("a");
-    b = m.New_var_last("b");
-    c = m.New_var_last("c");
-    d = m.New_var_last("d");
-  }
   bdd_node* one() { return m.Bdd_node_one(); }
 };
 

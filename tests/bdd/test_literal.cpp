@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bddpp.h"
+#include "bdd_test_util.h"
 #include "truth_table.h"
 
 using namespace bddtest;
@@ -15,12 +16,10 @@ using namespace bddtest;
 namespace {
 
 // Variables x, y, z, w (indices 0 to 3).
-class LiteralTest : public ::testing::Test {
+class LiteralTest : public XyzManager {
  protected:
   void SetUp() override {
-    x = m.New_var_last("x");
-    y = m.New_var_last("y");
-    z = m.New_var_last("z");
+    XyzManager::SetUp();
     w = m.New_var_last("w");
   }
   std::vector<int> literals(const bdd& f) {
@@ -28,31 +27,8 @@ class LiteralTest : public ::testing::Test {
     m.Bdd_to_literals(f, t.data());
     return t;
   }
-  bdd bnot(const bdd& f) { return m.Bdd_not(f); }
-  bdd band(const bdd& f, const bdd& g) { return m.Bdd_and(f, g); }
-  bdd bor(const bdd& f, const bdd& g) { return m.Bdd_or(f, g); }
-
-  bddpp_manager m;
-  bdd x, y, z, w;
+  bdd w;
 };
-
-// Table of f with the variables whose entry is 0 or 1 fixed to that value.
-TruthTable table_fixed(const TruthTable& f, int n, const std::vector<int>& lits) {
-  TruthTable t = f;
-  for (int i = 0; i < n; i++)
-    if (lits[i] == 0 || lits[i] == 1) t = table_cofactor(t, i, lits[i]);
-  return t;
-}
-
-// Table of the cube of a literal table.
-TruthTable table_cube(int n, const std::vector<int>& lits) {
-  TruthTable t = table_const(n, 1);
-  for (int i = 0; i < n; i++) {
-    if (lits[i] == 1) t = table_and(t, table_var(n, i));
-    if (lits[i] == 0) t = table_and(t, table_not(table_var(n, i)));
-  }
-  return t;
-}
 
 bool table_implies(const TruthTable& a, const TruthTable& b) {
   for (size_t r = 0; r < a.size(); r++)

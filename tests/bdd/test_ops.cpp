@@ -7,30 +7,14 @@
 #include <random>
 
 #include "bddpp.h"
+#include "bdd_test_util.h"
 #include "truth_table.h"
 
 namespace {
 
 using namespace bddtest;
 
-std::string captured(const std::function<void()>& run) {
-  testing::internal::CaptureStderr();
-  run();
-  return testing::internal::GetCapturedStderr();
-}
-
-class Ops : public ::testing::Test {
- protected:
-  bddpp_manager m;
-  bdd a, b, c;
-  void SetUp() override {
-    a = m.New_var_last("a");
-    b = m.New_var_last("b");
-    c = m.New_var_last("c");
-  }
-  bdd one() { return m.Bdd_one(); }
-  bdd zero() { return m.Bdd_zero(); }
-};
+class Ops : public AbcManager {};
 
 TEST_F(Ops, ConjunctionAndDisjunctionEdgeCases) {
   EXPECT_TRUE(m.Bdd_and(a, one()) == a);

@@ -6,23 +6,21 @@
 #include <string>
 #include <vector>
 
+#include "bdd_test_util.h"
 #include "bddpp.h"
 
 namespace {
 
 // Manager a, b, c and f whose option-1 products are a.!b then c.
-class PrintSopTest : public ::testing::Test {
+class PrintSopTest : public bddtest::AbcManager {
  protected:
   void SetUp() override {
-    a = m.New_var_last("a");
-    b = m.New_var_last("b");
-    c = m.New_var_last("c");
+    AbcManager::SetUp();
     bdd nb = m.Bdd_not(b);
     bdd anb = m.Bdd_and(a, nb);
     f = m.Bdd_or(anb, c);
   }
-  bddpp_manager m;
-  bdd a, b, c, f;
+  bdd f;
 };
 
 TEST_F(PrintSopTest, ProductsOfTheExampleComeInTheExpectedOrder) {

@@ -7,48 +7,19 @@
 #include <vector>
 
 #include "bddpp.h"
+#include "bdd_test_util.h"
 #include "truth_table.h"
 
 using namespace bddtest;
 
 namespace {
 
-class QuantifyTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    x = m.New_var_last("x");
-    y = m.New_var_last("y");
-    z = m.New_var_last("z");
-  }
-  bdd bnot(const bdd& f) { return m.Bdd_not(f); }
-  bdd band(const bdd& f, const bdd& g) { return m.Bdd_and(f, g); }
-  bdd bor(const bdd& f, const bdd& g) { return m.Bdd_or(f, g); }
-
-  bddpp_manager m;
-  bdd x, y, z;
-};
+class QuantifyTest : public XyzManager {};
 
 bool table_is_zero(const TruthTable& t) {
   for (int v : t)
     if (v) return false;
   return true;
-}
-
-// Table of f with the variables of a cube (0/1 entries) fixed.
-TruthTable table_fixed(const TruthTable& f, int n, const std::vector<int>& cube) {
-  TruthTable t = f;
-  for (int i = 0; i < n; i++)
-    if (cube[i] == 0 || cube[i] == 1) t = table_cofactor(t, i, cube[i]);
-  return t;
-}
-
-TruthTable table_cube(int n, const std::vector<int>& cube) {
-  TruthTable t = table_const(n, 1);
-  for (int i = 0; i < n; i++) {
-    if (cube[i] == 1) t = table_and(t, table_var(n, i));
-    if (cube[i] == 0) t = table_and(t, table_not(table_var(n, i)));
-  }
-  return t;
 }
 
 // The first satisfying path of a function in variable order, then side
@@ -165,20 +136,6 @@ TEST_F(QuantifyTest, EvalFixesTheKnownEntries) {
   EXPECT_TRUE(m.Bdd_eval(f, t.data()) == m.Bdd_zero());
   t = {2, 2, 2};
   EXPECT_TRUE(m.Bdd_eval(f, t.data()) == f);
-}
-
-// Global ids of a graph's nodes, pre-order then-child first.
-static void ids_of(const bdd_node* n, std::vector<long>& out) {
-  out.push_back(n->global_id());
-  if (n->var_index() == -1) return;
-  ids_of(n->then_node(), out);
-  ids_of(n->else_node(), out);
-}
-
-static std::vector<long> ids_of(const bdd& f) {
-  std::vector<long> out;
-  ids_of(f.node(), out);
-  return out;
 }
 
 // Node creation order of the general reduction: for each cube, the cube,

@@ -10,17 +10,12 @@
 #include <vector>
 
 #include "bddpp.h"
+#include "bdd_test_util.h"
 #include "truth_table.h"
 
 namespace {
 
 using namespace bddtest;
-
-std::string captured(const std::function<void()>& run) {
-  testing::internal::CaptureStderr();
-  run();
-  return testing::internal::GetCapturedStderr();
-}
 
 int count_of(const std::string& text, const std::string& what) {
   int n = 0;
@@ -50,17 +45,8 @@ bdd disjunction(bddpp_manager& m, const std::vector<bdd>& products) {
   return r;
 }
 
-class Sop : public ::testing::Test {
+class Sop : public AbcManager {
  protected:
-  bddpp_manager m;
-  bdd a, b, c;
-  void SetUp() override {
-    a = m.New_var_last("a");
-    b = m.New_var_last("b");
-    c = m.New_var_last("c");
-  }
-  bdd one() { return m.Bdd_one(); }
-  bdd zero() { return m.Bdd_zero(); }
   bdd no(bdd x) { return m.Bdd_not(x); }
   bdd And(bdd x, bdd y) { return m.Bdd_and(x, y); }
   bdd Or(bdd x, bdd y) { return m.Bdd_or(x, y); }

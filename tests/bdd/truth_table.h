@@ -93,6 +93,25 @@ inline TruthTable table_cofactor(const TruthTable& a, int i, int v) {
   return t;
 }
 
+// Table of a with the variables whose literal entry is 0 or 1 fixed to that
+// value (entry 2: free).
+inline TruthTable table_fixed(const TruthTable& a, int n, const std::vector<int>& lits) {
+  TruthTable t = a;
+  for (int i = 0; i < n; i++)
+    if (lits[i] == 0 || lits[i] == 1) t = table_cofactor(t, i, lits[i]);
+  return t;
+}
+
+// Table of the cube of a literal table.
+inline TruthTable table_cube(int n, const std::vector<int>& lits) {
+  TruthTable t = table_const(n, 1);
+  for (int i = 0; i < n; i++) {
+    if (lits[i] == 1) t = table_and(t, table_var(n, i));
+    if (lits[i] == 0) t = table_and(t, table_not(table_var(n, i)));
+  }
+  return t;
+}
+
 // Whether the table's value changes with variable i.
 inline bool table_depends_on(const TruthTable& a, int i) {
   for (unsigned r = 0; r < a.size(); r++)

@@ -57,6 +57,17 @@ std::string expected_trace(const RelativeCase& c) {
   return t + "--> " + c.expected + "\n";
 }
 
+// Each case's result and its trace on the standard error stream.
+void expect_relative_paths(const std::vector<RelativeCase>& cases) {
+  for (const auto& c : cases) {
+    SCOPED_TRACE("\"" + c.path + "\" against \"" + c.base + "\"");
+    testing::internal::CaptureStderr();
+    std::string r = relative_directory_path(c.path, c.base);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), expected_trace(c));
+    EXPECT_EQ(r, c.expected);
+  }
+}
+
 TEST(StringppPath, RelativeDirectoryPath) {
   const std::vector<RelativeCase> cases = {
       {"/home/u/proj/a.cvl", "/home/u/work", "../proj/a.cvl", "proj/a.cvl|work"},
@@ -68,13 +79,7 @@ TEST(StringppPath, RelativeDirectoryPath) {
       {"/x/y", "/a/b/c", "../../../x/y", "x/y|a/b/c"},
       {"/", "/a", "..", "|a"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE("\"" + c.path + "\" against \"" + c.base + "\"");
-    testing::internal::CaptureStderr();
-    std::string r = relative_directory_path(c.path, c.base);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), expected_trace(c));
-    EXPECT_EQ(r, c.expected);
-  }
+  expect_relative_paths(cases);
 }
 
 // Mended: when both paths run out together the component walk used to split
@@ -85,13 +90,7 @@ TEST(StringppPath, RelativeDirectoryPathStopsWhenBothPathsRunOut) {
       {"/a/b", "/a/b/", ".", "|"},
       {"a/", "a", ".", "|"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE("\"" + c.path + "\" against \"" + c.base + "\"");
-    testing::internal::CaptureStderr();
-    std::string r = relative_directory_path(c.path, c.base);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), expected_trace(c));
-    EXPECT_EQ(r, c.expected);
-  }
+  expect_relative_paths(cases);
 }
 
 // Runs each test in a fresh temporary directory and restores the original
