@@ -305,6 +305,10 @@ class bddpp_manager {
   // ---- literal tables, cube restriction, three-valued evaluation -----------
   bdd Bdd_satisfy(bdd bddf);
   void Bdd_node_to_literals(int linktype, bdd_node* f, int* tablevar);
+  // The literals that Bdd_node_to_literals writes, as (index, 0 or 1) in
+  // ascending index order: the walk costs the path, not the variable count.
+  void Bdd_node_to_literal_list(int linktype, bdd_node* f,
+                                std::vector<std::pair<long, int>>& literals);
   void Bdd_to_literals(bdd bddf, int* tablevar);
   bdd Literals_to_bdd(int* tablevar);
   bdd Minterm(int v, int nb_bdds, bdd* table_bdds);

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <iostream>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "bddpp.h"
 
@@ -23,28 +25,50 @@ int bddpp_manager::Bdd_OneSat(bdd_node* nodef, int p, int* sat) {
 }
 
 bdd bddpp_manager::Bdd_satisfy(bdd bddf) {
-  int* table = new int[internal_bdd_vars > 0 ? internal_bdd_vars : 1];
-  for (long k = 0; k < internal_bdd_vars; k++) table[k] = 2;
-  int found = Bdd_OneSat(bddf.node(), bddf.link_type(), table);
+  if (bddf.node() == nullptr) Bdd_OneSat(nullptr, 0, nullptr);  // reports, ends
+  // The path Bdd_OneSat takes, kept as a list: a table of every variable
+  // would make each cube cost the variable count. A non-terminal node is
+  // never constant, so its then-side only fails when it is constant 0.
+  std::vector<std::pair<long, int>> path;
+  bdd_node* n = bddf.node();
+  int p = bddf.link_type();
+  while (n->internal_var_index != -1) {
+    bdd_node* t = n->internal_then;
+    if (t->internal_var_index != -1 || p == 1) {
+      path.emplace_back(n->internal_var_index, 1);
+      n = t;
+    } else {
+      path.emplace_back(n->internal_var_index, 0);
+      p *= n->internal_else_link_type;
+      n = n->internal_else;
+    }
+  }
   // Constant 0 has no satisfying path: its only implicant is 0 itself.
-  bdd result = found ? Literals_to_bdd(table) : Bdd_zero();
-  delete[] table;
+  if (p != 1) return Bdd_zero();
+  // The literals joined in ascending index order, as Literals_to_bdd does.
+  bdd result = Bdd_one();
+  for (const auto& lit : path) {
+    bdd var = Bdd_var_by_index(lit.first);
+    bdd l = lit.second == 1 ? var : Bdd_not(var);
+    bdd next = Bdd_and(result, l);
+    result = next;
+  }
   return result;
 }
 
 // ---------------------------------------------------------------------------
 // Cubes and literal tables
 
-void bddpp_manager::Bdd_node_to_literals(int linktype, bdd_node* f, int* tablevar) {
-  for (long k = 0; k < internal_bdd_vars; k++) tablevar[k] = 2;
+void bddpp_manager::Bdd_node_to_literal_list(int linktype, bdd_node* f,
+                                             std::vector<std::pair<long, int>>& literals) {
+  literals.clear();
   if (f == nullptr) {
     std::cerr << "Warning: bddpp_manager::Bdd_node_to_literals() call with a NULL bdd node !"
               << std::endl;
     return;
   }
-  // Constant 1 is the empty cube and constant 0 has no literal: both leave
-  // every entry absent.
-  if (f->internal_var_index == -1) return;
+  // Constant 1 is the empty cube and constant 0 has no literal: both give
+  // no literal.
   int p = linktype;
   bdd_node* n = f;
   while (n->internal_var_index != -1) {
@@ -52,17 +76,24 @@ void bddpp_manager::Bdd_node_to_literals(int linktype, bdd_node* f, int* tableva
     bdd_node* t = n->internal_then;
     bdd_node* e = n->internal_else;
     if (t->internal_var_index != -1) {
-      tablevar[i] = 1;
+      literals.emplace_back(i, 1);
       n = t;
     } else if (e->internal_var_index == -1) {
-      tablevar[i] = p == 1 ? 1 : 0;
+      literals.emplace_back(i, p == 1 ? 1 : 0);
       return;
     } else {
-      tablevar[i] = 0;
+      literals.emplace_back(i, 0);
       p *= n->internal_else_link_type;
       n = e;
     }
   }
+}
+
+void bddpp_manager::Bdd_node_to_literals(int linktype, bdd_node* f, int* tablevar) {
+  for (long k = 0; k < internal_bdd_vars; k++) tablevar[k] = 2;
+  std::vector<std::pair<long, int>> literals;
+  Bdd_node_to_literal_list(linktype, f, literals);
+  for (const auto& lit : literals) tablevar[lit.first] = lit.second;
 }
 
 void bddpp_manager::Bdd_to_literals(bdd bddf, int* tablevar) {

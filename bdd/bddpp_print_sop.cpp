@@ -19,20 +19,17 @@ template <class Name>
 std::string product_literals(bddpp_manager* man, bdd bdd_v, const char* and_op,
                              const char* not_prefixe_op,
                              const char* not_postfixe_op, Name name) {
-  long n = man->internal_bdd_vars;
-  int* lit = new int[n > 0 ? n : 1];
-  man->Bdd_to_literals(bdd_v, lit);
+  std::vector<std::pair<long, int>> lits;
+  man->Bdd_node_to_literal_list(bdd_v.link_type(), bdd_v.node(), lits);
   std::string s;
   bool first = true;
-  for (long i = 0; i < n; i++) {
-    if (lit[i] == 2) continue;
+  for (const auto& lit : lits) {
     if (!first) s += txt(and_op);
     first = false;
-    if (lit[i] == 0) s += txt(not_prefixe_op);
-    s += name(i);
-    if (lit[i] == 0) s += txt(not_postfixe_op);
+    if (lit.second == 0) s += txt(not_prefixe_op);
+    s += name(lit.first);
+    if (lit.second == 0) s += txt(not_postfixe_op);
   }
-  delete[] lit;
   return s;
 }
 
