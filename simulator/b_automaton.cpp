@@ -1,0 +1,431 @@
+// Synchronous automaton: construction from the declaration record, the
+// variable layout by group, lookups, the initial state and the three-valued
+// synchronous step.
+
+#include "b_automaton.h"
+
+#include <cstring>
+#include <iostream>
+
+#include "b_autom_dec.h"
+#include "formspp.h"
+
+namespace {
+
+std::string name_or_unknown(const std::string* names, int count, int i,
+                            const char* operation)
+{
+    if (names == nullptr || i < 0 || i >= count) {
+        std::cerr << "dans b_automaton::" << operation << "() : indice hors limite !"
+                  << std::endl;
+        return "?";
+    }
+    return names[i];
+}
+
+int position_of(const std::string* names, int count, const std::string& name)
+{
+    if (names == nullptr) return -1;
+    for (int i = 0; i < count; i++)
+        if (names[i] == name) return i;
+    return -1;
+}
+
+std::list<std::string> list_of(const std::string* names, int count)
+{
+    std::list<std::string> l;
+    if (names != nullptr)
+        for (int i = 0; i < count; i++) l.push_back(names[i]);
+    return l;
+}
+
+long index_at(const std::vector<long>& table, int i)
+{
+    if (i < 0 || static_cast<size_t>(i) >= table.size()) return -1;
+    return table[i];
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Construction
+
+b_automaton::b_automaton(b_autom_dec* dec, int* initial_values_param,
+                         bdd assertion_param, bdd invariant_param)
+    : state_vars(dec->state_vars),
+      next_state_vars(dec->next_state_vars),
+      inputs(dec->inputs),
+      outputs(dec->outputs),
+      locals(dec->locals),
+      nb_sv(dec->nb_sv),
+      nb_in(dec->nb_in),
+      nb_out(dec->nb_out),
+      nb_loc(dec->nb_loc),
+      nb_level(0),
+      wood(dec->wood),
+      initial_values(new int[nb_sv > 0 ? nb_sv : 1]),
+      assertion(assertion_param),
+      invariant(invariant_param)
+{
+    // BLIF also writes 2 (don't care) and 3 (unknown) as initial values:
+    // both start the register unknown.
+    for (int i = 0; i < nb_sv; i++) {
+        int v = initial_values_param != nullptr ? initial_values_param[i] : 2;
+        initial_values[i] = (v == 0 || v == 1) ? v : 2;
+    }
+    compute_indices();
+    keep_outputs_registers_equations();
+}
+
+b_automaton::~b_automaton()
+{
+    // The handles must go before the manager that holds their nodes.
+    assertion = bdd();
+    invariant = bdd();
+    delete[] state_vars;
+    delete[] next_state_vars;
+    delete[] inputs;
+    delete[] outputs;
+    delete[] locals;
+    delete[] initial_values;
+    order_.clear();
+    if (wood != nullptr) {
+        wood->shared_manager = 0;
+        delete wood;
+    }
+}
+
+// A name that stands in two groups is one variable: look every position up
+// by name instead of trusting the group ranges.
+void b_automaton::compute_indices()
+{
+    bddpp_manager* man = wood != nullptr ? wood->pbddman : nullptr;
+    auto fill = [man](std::vector<long>& table, const std::string* names, int count) {
+        table.assign(count > 0 ? count : 0, -1);
+        if (man == nullptr || names == nullptr) return;
+        for (int i = 0; i < count; i++) table[i] = man->Index_var_by_name(names[i]);
+    };
+    fill(idx_sv_, state_vars, nb_sv);
+    fill(idx_nsv_, next_state_vars, nb_sv);
+    fill(idx_in_, inputs, nb_in);
+    fill(idx_out_, outputs, nb_out);
+    fill(idx_loc_, locals, nb_loc);
+    latch_buffer_.assign(nb_sv > 0 ? nb_sv : 0, 2);
+}
+
+void b_automaton::keep_outputs_registers_equations()
+{
+    if (wood == nullptr) return;
+    auto keep = [this](long idx) {
+        if (idx < 0 || idx >= wood->Nb_bdd_vars()) return;
+        Bddexpression* e = wood->Exp_table()[idx];
+        if (e != nullptr) e->setUserType(1);
+    };
+    for (long idx : idx_nsv_) keep(idx);
+    for (long idx : idx_out_) keep(idx);
+}
+
+void b_automaton::set_common_bdd_manager(int flag)
+{
+    if (wood != nullptr) wood->shared_manager = flag;
+}
+
+// ---------------------------------------------------------------------------
+// Counts and lookups
+
+long b_automaton::nb_equ_def() const
+{
+    return wood != nullptr ? wood->exp_number() : 0;
+}
+
+Bddexpression* b_automaton::equ_def(int k) const
+{
+    return wood != nullptr ? wood->exp(k) : nullptr;
+}
+
+bddpp_manager* b_automaton::manager_associe()
+{
+    return wood != nullptr ? wood->pbddman : nullptr;
+}
+
+Bddexpressionwood* b_automaton::wood_associee() { return wood; }
+
+long b_automaton::ident_associe(const std::string& name)
+{
+    return wood != nullptr ? wood->pbddman->Index_var_by_name(name) : -1;
+}
+
+long b_automaton::ident_associe(bdd f)
+{
+    return wood != nullptr ? wood->pbddman->Index_var_by_bdd(f) : -1;
+}
+
+std::string b_automaton::nom_ident_associe(bdd f)
+{
+    return wood != nullptr ? wood->pbddman->Name_var_by_bdd(f) : "?";
+}
+
+bdd b_automaton::bdd_ident_associe(const std::string& name)
+{
+    if (wood == nullptr) return bdd();
+    return wood->pbddman->Bdd_var_by_name(name);
+}
+
+bdd b_automaton::bdd_exp_ident_associe(const std::string& name)
+{
+    long idx = ident_associe(name);
+    Bddexpression* e = nullptr;
+    if (wood != nullptr && idx >= 0 && idx < wood->Nb_bdd_vars()) e = wood->Exp_table()[idx];
+    if (e == nullptr) {
+        std::cerr << "dans b_automaton::bdd_exp_ident_associe() : pas d'equation pour "
+                  << name << " !" << std::endl;
+        return bdd();
+    }
+    return e->bddexp;
+}
+
+std::string b_automaton::nom_associe(long index)
+{
+    if (index < 0 || index >= nb_variables()) {
+        std::cerr << "dans b_automaton::nom_associe() : indice hors limite !" << std::endl;
+        return "?";
+    }
+    return wood->pbddman->Name_var_by_index(index);
+}
+
+int b_automaton::valeur_initiale_state_var(int i)
+{
+    if (i < 0 || i >= nb_sv) {
+        std::cerr << "Warning: call of b_automaton::valeur_initiale_state_var() with an id "
+                     "out of range ..."
+                  << std::endl;
+        return 2;
+    }
+    return initial_values[i];
+}
+
+std::string b_automaton::nom_state_var(int i)
+{
+    return name_or_unknown(state_vars, nb_sv, i, "nom_state_var");
+}
+
+std::string b_automaton::nom_next_state_var(int i)
+{
+    return name_or_unknown(next_state_vars, nb_sv, i, "nom_next_state_var");
+}
+
+std::string b_automaton::nom_input(int i)
+{
+    return name_or_unknown(inputs, nb_in, i, "nom_input");
+}
+
+std::string b_automaton::nom_output(int i)
+{
+    return name_or_unknown(outputs, nb_out, i, "nom_output");
+}
+
+std::string b_automaton::nom_local(int i)
+{
+    return name_or_unknown(locals, nb_loc, i, "nom_local");
+}
+
+void b_automaton::change_nom_input(int i, const std::string& name)
+{
+    if (inputs == nullptr || i < 0 || i >= nb_in) {
+        std::cerr << "dans b_automaton::change_nom_input() : indice hors limite !" << std::endl;
+        return;
+    }
+    inputs[i] = name;
+}
+
+void b_automaton::change_nom_output(int i, const std::string& name)
+{
+    if (outputs == nullptr || i < 0 || i >= nb_out) {
+        std::cerr << "dans b_automaton::change_nom_output() : indice hors limite !" << std::endl;
+        return;
+    }
+    outputs[i] = name;
+}
+
+int b_automaton::num_input(const std::string& name) { return position_of(inputs, nb_in, name); }
+int b_automaton::num_output(const std::string& name) { return position_of(outputs, nb_out, name); }
+int b_automaton::num_local(const std::string& name) { return position_of(locals, nb_loc, name); }
+
+long b_automaton::index_state_var(int i) const { return index_at(idx_sv_, i); }
+long b_automaton::index_next_state_var(int i) const { return index_at(idx_nsv_, i); }
+long b_automaton::index_input(int i) const { return index_at(idx_in_, i); }
+long b_automaton::index_output(int i) const { return index_at(idx_out_, i); }
+long b_automaton::index_local(int i) const { return index_at(idx_loc_, i); }
+
+long b_automaton::nb_variables() const
+{
+    return wood != nullptr ? wood->pbddman->Nb_bdd_vars() : 0;
+}
+
+std::list<std::string> b_automaton::state_vars_list() { return list_of(state_vars, nb_sv); }
+std::list<std::string> b_automaton::next_state_vars_list() { return list_of(next_state_vars, nb_sv); }
+std::list<std::string> b_automaton::inputs_list() { return list_of(inputs, nb_in); }
+std::list<std::string> b_automaton::outputs_list() { return list_of(outputs, nb_out); }
+std::list<std::string> b_automaton::locals_list() { return list_of(locals, nb_loc); }
+
+// ---------------------------------------------------------------------------
+// Printing
+
+void b_automaton::putbdd(bdd f, std::ostream& os, int opt)
+{
+    wood->pbddman->Print_sop(" or ", " and ", "not ", "", os, f, opt);
+    os.flush();
+}
+
+std::string b_automaton::bddtoString(bdd f, int opt)
+{
+    return wood->pbddman->Print_sop_to_String(" or ", " and ", " not ", "", f, opt);
+}
+
+// ---------------------------------------------------------------------------
+// Simulation
+
+void b_automaton::reverse_output(int i)
+{
+    if (wood == nullptr) return;
+    long idx = index_output(i);
+    if (idx < 0) return;
+    wood->append_not_expression(idx);
+}
+
+void b_automaton::etat_init(int* values)
+{
+    // Every entry that a step copies, so that none is left unset.
+    long n = nb_variables();
+    for (long k = 0; k < n; k++) values[k] = 2;
+    for (int i = 0; i < nb_sv; i++) {
+        long idx = idx_sv_[i];
+        if (idx >= 0) values[idx] = initial_values[i];
+    }
+}
+
+std::list<long> b_automaton::sort()
+{
+    if (wood == nullptr) return std::list<long>();
+    // Walk the index set rather than exp(k), which walks it at every call.
+    for (long id : wood->expression_ids) {
+        Bddexpression* e = (id >= 0 && id < wood->Nb_bdd_vars()) ? wood->Exp_table()[id] : nullptr;
+        if (e == nullptr) continue;
+        e->early_date = 0;
+        e->setLateDate(0);
+    }
+    nb_level = wood->compute_dates();
+    std::list<long> loops = wood->loop_detection();
+    // Ready the order now, so that the first step costs what the others do.
+    rebuild_order();
+    return loops;
+}
+
+std::list<std::string> b_automaton::identify_undef_variables()
+{
+    std::list<std::string> undef;
+    if (wood == nullptr) return undef;
+    long n = wood->Nb_bdd_vars();
+    // 0: not yet seen; 1: seen or defined outside the equations (an input,
+    // or a latch output, which the step sets from its latch).
+    std::vector<char> done(n > 0 ? n : 0, 0);
+    for (long idx : idx_in_)
+        if (idx >= 0 && idx < n) done[idx] = 1;
+    for (long idx : idx_sv_)
+        if (idx >= 0 && idx < n) done[idx] = 1;
+    Bddexpression** table = wood->Exp_table();
+    auto visit = [&](long idx, const std::string& name) {
+        if (idx < 0 || idx >= n || done[idx]) return;
+        done[idx] = 1;
+        if (table[idx] == nullptr) undef.push_back(name);
+    };
+    for (int i = 0; i < nb_sv; i++) visit(idx_nsv_[i], next_state_vars[i]);
+    for (int i = 0; i < nb_out; i++) visit(idx_out_[i], outputs[i]);
+    for (int i = 0; i < nb_loc; i++) visit(idx_loc_[i], locals[i]);
+    // Variables declared beyond the groups.
+    for (long idx = 0; idx < n; idx++)
+        if (!done[idx]) visit(idx, wood->pbddman->Name_var_by_index(idx));
+    return undef;
+}
+
+// The order earliest_sort() gives depends only on which variables have an
+// equation, their early dates and the number of levels; the order of the
+// previous step is reused while none of these changed. The counts are
+// checked here, each equation and its date as the step reaches it.
+bool b_automaton::order_counts_hold() const
+{
+    long count = wood->exp_number();
+    return wood->nb_level == order_levels_ && count == order_count_ &&
+           static_cast<long>(order_.size()) == count;
+}
+
+void b_automaton::rebuild_order()
+{
+    order_.clear();
+    Bddexpression** table = wood->Exp_table();
+    for (long idx : wood->earliest_sort())
+        order_.push_back(ordered_equation{idx, table[idx], table[idx]->early_date});
+    order_levels_ = wood->nb_level;
+    order_count_ = wood->exp_number();
+}
+
+int b_automaton::evaluation_etat_suivant(int* current, int verbose, int* next)
+{
+    if (wood == nullptr) return 0;
+    bddpp_manager* man = wood->pbddman;
+    size_t bytes = static_cast<size_t>(man->Nb_bdd_vars()) * sizeof(int);
+    if (bytes > 0) std::memcpy(next, current, bytes);
+    if (!order_counts_hold()) rebuild_order();
+
+    // The forest's tables do not move during a step.
+    Bddexpression** table = wood->Exp_table();
+    long nb_vars = wood->Nb_bdd_vars();
+    int success = 1;
+    std::string report;
+    for (size_t k = 0; k < order_.size(); k++) {
+        const ordered_equation& o = order_[k];
+        if (o.index >= nb_vars || table[o.index] != o.equation ||
+            o.equation->early_date != o.early_date) {
+            // The forest changed since the order was made: start again.
+            rebuild_order();
+            std::memcpy(next, current, bytes);
+            success = 1;
+            report.clear();
+            k = static_cast<size_t>(-1);
+            continue;
+        }
+        int r = man->Bdd_eval_for_literal(o.equation->bddexp, next);
+        next[o.index] = r;
+        if (r == 2) {
+            success = 0;
+            if (verbose) {
+                report += "ERROR IN EVALUATION: \n\n";
+                report += " because the variable ";
+                report += man->Print_sop_to_String("+", ".", "!", "", o.equation->bddvar, 1);
+                report += "  depends on ";
+                report += man->Print_sop_to_String("+", ".", "!", "", man->Literals_to_bdd(next), 1);
+                report += "\n\n and I don't know how to evaluate it!\n";
+            }
+        }
+    }
+    if (order_.empty()) {
+        if (verbose) fl_show_Smessages("ERROR IN SORTING EQUATIONS ... ");
+        return 0;
+    }
+    if (!success) {
+        if (verbose && !report.empty()) fl_show_Smessages(report);
+        return 0;
+    }
+
+    // Read every next state before writing any register: a latch may read
+    // another latch's output (a shift register) or its own.
+    for (int i = 0; i < nb_sv; i++) {
+        long from = idx_nsv_[i];
+        latch_buffer_[i] = from >= 0 ? next[from] : 2;
+    }
+    for (int i = 0; i < nb_sv; i++) {
+        long to = idx_sv_[i];
+        if (to >= 0) next[to] = latch_buffer_[i];
+    }
+    return 1;
+}

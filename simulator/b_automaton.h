@@ -1,0 +1,161 @@
+#ifndef SIMULATOR_B_AUTOMATON_H
+#define SIMULATOR_B_AUTOMATON_H
+
+// The synchronous Boolean automaton that kelvane simulates: named Boolean
+// variables in five groups (state variables, next-state variables, inputs,
+// outputs, locals), one equation forest over one BDD manager, and one
+// initial value per state variable.
+//
+// Variable layout: the declaration record declares the groups in this order,
+// one variable per name, at the end of the manager's order, so that when
+// every name stands in one group only
+//   state variable i       -> index i
+//   next-state variable i  -> index nsv + i
+//   input i                -> index 2nsv + i
+//   output i               -> index 2nsv + nin + i
+//   local i                -> index 2nsv + nin + nout + i
+// A name that stands in two groups (a latch output that is also a primary
+// output, a latch fed by an input or by another latch's output, a latch
+// whose two fields are equal) is one variable only, so the ranges above no
+// longer hold for the later groups. Callers therefore reach the variable of
+// a group position through index_state_var(), index_next_state_var(),
+// index_input(), index_output() and index_local(), which are right in every
+// case, and size value vectors with nb_variables() (the number of distinct
+// names, at most 2nsv + nin + nout + nloc when the reader declares nothing
+// else).
+//
+// Value vectors (one int per variable index: 0 false, 1 true, 2 unknown)
+// belong to the caller; the automaton keeps no simulation state.
+
+#include <list>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "Bddexpression.h"
+#include "Bddexpressionwood.h"
+#include "bddpp.h"
+
+class b_autom_dec;
+
+class b_automaton {
+ public:
+  // Fields, in this order (the first fourteen are the automaton's record).
+  std::string* state_vars;       // latch outputs, .latch order
+  std::string* next_state_vars;  // latch inputs, .latch order
+  std::string* inputs;           // byte-wise ascending
+  std::string* outputs;          // byte-wise ascending
+  std::string* locals;           // byte-wise ascending
+  int nb_sv;                     // also the number of next-state variables
+  int nb_in;
+  int nb_out;
+  int nb_loc;
+  long nb_level;                 // 0 until sort()
+  Bddexpressionwood* wood;       // owned
+  int* initial_values;           // own copy, nb_sv entries
+  bdd assertion;
+  bdd invariant;
+
+  // ---- construction ---------------------------------------------------------
+  // Takes over the five name arrays and the forest of dec (dec keeps stale
+  // copies and must not free them). initial_values must hold one entry per
+  // latch (nb_state_vars() entries); entries other than 0 and 1 are kept as
+  // 2, an unknown initial value.
+  b_automaton(b_autom_dec* dec, int* initial_values, bdd assertion, bdd invariant);
+  ~b_automaton();
+  b_automaton(const b_automaton&) = delete;
+  b_automaton& operator=(const b_automaton&) = delete;
+
+  void keep_outputs_registers_equations();
+  void set_common_bdd_manager(int flag);
+
+  // ---- counts and lookups ---------------------------------------------------
+  int nb_state_vars() const { return nb_sv; }
+  int nb_inputs() const { return nb_in; }
+  int nb_outputs() const { return nb_out; }
+  int nb_locals() const { return nb_loc; }
+  long nb_equ_def() const;
+  Bddexpression* equ_def(int k) const;
+  bddpp_manager* manager_associe();
+  Bddexpressionwood* wood_associee();
+  long ident_associe(const std::string& name);
+  long ident_associe(bdd f);
+  std::string nom_ident_associe(bdd f);
+  bdd bdd_ident_associe(const std::string& name);
+  // Empty handle, with a line on the standard error stream, when the name
+  // has no equation.
+  bdd bdd_exp_ident_associe(const std::string& name);
+  // "?", with a line on the standard error stream, for an index outside the
+  // manager's variables.
+  std::string nom_associe(long index);
+  int valeur_initiale_state_var(int i);
+
+  // Names by group (0-based position within the group); "?" and one line on
+  // the standard error stream for a position out of range.
+  std::string nom_state_var(int i);
+  std::string nom_next_state_var(int i);
+  std::string nom_input(int i);
+  std::string nom_output(int i);
+  std::string nom_local(int i);
+  void change_nom_input(int i, const std::string& name);
+  void change_nom_output(int i, const std::string& name);
+  int num_input(const std::string& name);
+  int num_output(const std::string& name);
+  int num_local(const std::string& name);
+
+  // Variable index of a group position (see the layout above); -1 for a
+  // position out of range. Plain reads, no message.
+  long index_state_var(int i) const;
+  long index_next_state_var(int i) const;
+  long index_input(int i) const;
+  long index_output(int i) const;
+  long index_local(int i) const;
+  // Entries of a value vector that the step reads and writes: the number of
+  // variables of the manager.
+  long nb_variables() const;
+
+  std::list<std::string> state_vars_list();
+  std::list<std::string> next_state_vars_list();
+  std::list<std::string> inputs_list();
+  std::list<std::string> outputs_list();
+  std::list<std::string> locals_list();
+
+  // ---- printing -------------------------------------------------------------
+  void putbdd(bdd f, std::ostream& os, int opt);
+  std::string bddtoString(bdd f, int opt);
+
+  // ---- simulation -----------------------------------------------------------
+  void reverse_output(int i);
+  // Initial latch values into the state variables, 2 everywhere else.
+  void etat_init(int* values);
+  // Dates the equations; the variables on or behind a combinational loop.
+  std::list<long> sort();
+  // Names of the next-state variables, outputs and locals that no equation
+  // defines (a name defined as an input or a latch output is defined).
+  std::list<std::string> identify_undef_variables();
+  // One synchronous step from current into next (both of nb_variables()
+  // entries at least): 1 on success, 0 when the order is empty or some
+  // equation stays unknown (next is then to be discarded).
+  int evaluation_etat_suivant(int* current, int verbose, int* next);
+
+ private:
+  // Variable index of every group position, computed once from the names.
+  std::vector<long> idx_sv_, idx_nsv_, idx_in_, idx_out_, idx_loc_;
+  // Evaluation order of the last step, checked against the forest before
+  // reuse so that it is the order earliest_sort() would give.
+  struct ordered_equation {
+    long index;
+    Bddexpression* equation;
+    long early_date;
+  };
+  std::vector<ordered_equation> order_;
+  long order_levels_ = -1;
+  long order_count_ = -1;
+  std::vector<int> latch_buffer_;  // next-state values of one step
+
+  void compute_indices();
+  bool order_counts_hold() const;
+  void rebuild_order();
+};
+
+#endif

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# What kelvane does with its file: a missing .blif (the .log of an earlier
+# run stays as it was), another extension (the .blif of the same base name
+# is loaded and the trace written beside it), a syntax error, a failed
+# pre-pass and a row longer than its names, with messages and statuses.
+#   e2e_files.sh KELVANE_PROBED EXAMPLES_DIR
+set -u
+. "$(dirname "$0")/../gui/guilib.sh"
+. "$(dirname "$0")/e2e_lib.sh"
+KELVANE=$1
+d=$GUI_TEST_DIR
+
+# missing circuit: message box, status 1, old trace untouched
+printf 'trace of an earlier run\n' >"$d/gone.log"
+start_kelvane "$d/gone.txt"
+wait_for 10 has_text "label [file $d/gone.blif not found!
+]" || fail "box says: $(cat "$out" "$err")"
+dismiss
+expect_status "$pid" 1
+[ "$(cat "$d/gone.log")" = "trace of an earlier run" ] || fail "gone.log changed"
+
+# another extension: the .blif of the same base name, trace beside it
+cp "$2/counter.blif" "$d/other.blif"
+start_kelvane "$d/other.txt"
+open_simulator
+STEP=initial; lights "REG:0=YELLOW REG:1=YELLOW LOC:0=RED OUT:0=RED"
+press QUIT
+expect_status "$pid" 0
+grep -q -- "-->" "$d/other.log" || fail "no trace in other.log"
+
+# syntax error: the parser's message, then the box
+printf '.model bad\n.inputs\n.outputs y\n.names y\n1\n.end\n' >"$d/bad.blif"
+start_kelvane "$d/bad.blif"
+wait_for 10 has_text "label [parse error in file $d/bad.blif
+]" || fail "box says: $(cat "$out" "$err")"
+grep -q "syntax error" "$err" || fail "no parser message: $(cat "$err")"
+dismiss
+expect_status "$pid" 1
+
+# failed pre-pass (a name both input and output): status 1, no box
+printf '.model both\n.inputs a\n.outputs a\n.names a\n1\n.end\n' >"$d/both.blif"
+start_kelvane "$d/both.blif"
+expect_status "$pid" 1
+grep -q "PARSING ERROR: sets of inputs and outputs are not exclusive !" "$err" \
+  || fail "no pre-pass message: $(cat "$err")"
+grep -q '^label' "$out" && fail "box for a failed pre-pass: $(cat "$out")"
+
+# a row longer than its names: status 1, the variable named
+printf '.model long\n.inputs a\n.outputs y\n.names a y\n1 1 1\n.end\n' >"$d/long.blif"
+start_kelvane "$d/long.blif"
+expect_status "$pid" 1
+grep -q "\by\b" "$err" || fail "variable not named: $(cat "$err")"
+no_window '^blif simulator$' || fail "window shown"
+echo "files: ok"
