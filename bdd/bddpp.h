@@ -185,7 +185,7 @@ class bddpp_manager {
   long* internal_idtoindex_table;
   bdd_node** internal_assoc_var_table;
   bdd_node_map* internal_bdd_node_map;
-  std::map<std::string, long> internal_names_map;
+  std::unordered_map<std::string, long> internal_names_map;
   bdd_node* internal_bdd_node_one;
   // Polarity of each association whose function is complemented (-1); the
   // association table holds nodes only, and indices absent here are plain.
@@ -544,10 +544,8 @@ class bddpp_manager {
       return x == o.x && y == o.y && xl == o.xl && yl == o.yl;
     }
   };
-  struct apply_key_hash {
-    size_t operator()(const apply_key& k) const;
-  };
   struct apply_record {
+    apply_key key;
     bdd_node* r;        // result node
     bdd_node* tn;       // then and else results, for terminal sub-cases
     bdd_node* en;
@@ -556,10 +554,15 @@ class bddpp_manager {
     int rl;             // result polarity
     int foc_inc;        // 1 when a repeated walk's node lookup counts too
     uint64_t repeats;   // walks saved by the memo
+    size_t slot;        // its place in internal_apply_slots
   };
   int internal_apply_cache_on = 1;
   std::vector<apply_record> internal_apply_records;
-  std::unordered_map<apply_key, int32_t, apply_key_hash> internal_apply_memo;
+  // Open-addressing index over the records (-1 empty); a power of two long.
+  std::vector<int32_t> internal_apply_slots;
+  static size_t apply_hash(const apply_key& key);
+  size_t apply_probe(const apply_key& key) const;
+  void apply_remember(const apply_record& record);
   void apply_cache_clear();
   void apply_settle_counts();
 };

@@ -17,12 +17,43 @@
 // record's children are always recorded before it). The counts therefore end
 // exactly as the plain recursion leaves them.
 
-size_t bddpp_manager::apply_key_hash::operator()(const apply_key& k) const {
+size_t bddpp_manager::apply_hash(const apply_key& k) {
   uint64_t h = static_cast<uint64_t>(k.x->internal_global_id) * 0x9E3779B97F4A7C15ULL;
   h ^= static_cast<uint64_t>(k.y->internal_global_id) * 0xC2B2AE3D27D4EB4FULL;
   h ^= static_cast<uint64_t>((k.xl + 1) * 3 + (k.yl + 1));
   h ^= h >> 29;
   return static_cast<size_t>(h);
+}
+
+namespace {
+const size_t apply_slots_min = 1024;
+}  // namespace
+
+// Slot of the key's record, or of the empty slot where it would go.
+size_t bddpp_manager::apply_probe(const apply_key& key) const {
+  size_t mask = internal_apply_slots.size() - 1;
+  size_t h = apply_hash(key) & mask;
+  for (;;) {
+    int32_t id = internal_apply_slots[h];
+    if (id < 0 || internal_apply_records[id].key == key) return h;
+    h = (h + 1) & mask;
+  }
+}
+
+void bddpp_manager::apply_remember(const apply_record& record) {
+  if (internal_apply_slots.empty()) internal_apply_slots.assign(apply_slots_min, -1);
+  if (2 * (internal_apply_records.size() + 1) > internal_apply_slots.size()) {
+    internal_apply_slots.assign(2 * internal_apply_slots.size(), -1);
+    for (size_t i = 0; i < internal_apply_records.size(); i++) {
+      size_t h = apply_probe(internal_apply_records[i].key);
+      internal_apply_slots[h] = static_cast<int32_t>(i);
+      internal_apply_records[i].slot = h;
+    }
+  }
+  size_t h = apply_probe(record.key);
+  internal_apply_slots[h] = static_cast<int32_t>(internal_apply_records.size());
+  internal_apply_records.push_back(record);
+  internal_apply_records.back().slot = h;
 }
 
 void bddpp_manager::Bdd_use_apply_cache(int on) {
@@ -31,12 +62,10 @@ void bddpp_manager::Bdd_use_apply_cache(int on) {
 }
 
 void bddpp_manager::apply_cache_clear() {
+  // Only the slots in use are reset, so a small operation stays cheap after
+  // a large one has grown the index.
+  for (const apply_record& rec : internal_apply_records) internal_apply_slots[rec.slot] = -1;
   internal_apply_records.clear();
-  // A large table would make every later clear() walk all its buckets.
-  if (internal_apply_memo.bucket_count() > 4096)
-    std::unordered_map<apply_key, int32_t, apply_key_hash>().swap(internal_apply_memo);
-  else
-    internal_apply_memo.clear();
 }
 
 void bddpp_manager::apply_settle_counts() {
@@ -132,12 +161,12 @@ bdd_node* bddpp_manager::apply_level(int xl, bdd_node* x, int yl, bdd_node* y,
       std::swap(key.x, key.y);
       std::swap(key.xl, key.yl);
     }
-    if (rec != nullptr) {
-      auto found = internal_apply_memo.find(key);
-      if (found != internal_apply_memo.end()) {
-        apply_record& seen = internal_apply_records[found->second];
+    if (rec != nullptr && !internal_apply_slots.empty()) {
+      int32_t id = internal_apply_slots[apply_probe(key)];
+      if (id >= 0) {
+        apply_record& seen = internal_apply_records[id];
         seen.repeats++;
-        *rec = found->second;
+        *rec = id;
         rl = seen.rl;
         return seen.r;
       }
@@ -181,8 +210,7 @@ bdd_node* bddpp_manager::apply_level(int xl, bdd_node* x, int yl, bdd_node* y,
       apply_report(is_or, xl, x, yl, y, p, r);
     if (rec != nullptr) {
       *rec = static_cast<int32_t>(internal_apply_records.size());
-      internal_apply_records.push_back(apply_record{r, tn, en, c1, c2, p, foc_inc, 0});
-      internal_apply_memo.emplace(key, *rec);
+      apply_remember(apply_record{key, r, tn, en, c1, c2, p, foc_inc, 0, 0});
     }
     r->inc_nbrefs();
     rl = p;
