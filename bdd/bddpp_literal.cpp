@@ -93,7 +93,9 @@ void bddpp_manager::Bdd_node_to_literals(int linktype, bdd_node* f, int* tableva
   for (long k = 0; k < internal_bdd_vars; k++) tablevar[k] = 2;
   std::vector<std::pair<long, int>> literals;
   Bdd_node_to_literal_list(linktype, f, literals);
-  for (const auto& lit : literals) tablevar[lit.first] = lit.second;
+  // The table has an entry per variable of this manager, and no more.
+  for (const auto& lit : literals)
+    if (lit.first < internal_bdd_vars) tablevar[lit.first] = lit.second;
 }
 
 void bddpp_manager::Bdd_to_literals(bdd bddf, int* tablevar) {

@@ -75,6 +75,17 @@ TEST_F(LiteralTest, BddToLiteralsOfAnEmptyHandleWarns) {
   EXPECT_EQ(t, std::vector<int>(4, 2));
 }
 
+// A cube of a manager with more variables names indices beyond this
+// manager's table: those literals are not written.
+TEST_F(LiteralTest, BddToLiteralsWritesOnlyThisManagersEntries) {
+  bddpp_manager wide;
+  for (int i = 0; i < 8; i++) wide.New_var_last("v" + std::to_string(i));
+  bdd cube = wide.Bdd_and(wide.Bdd_var_by_index(1), wide.Bdd_not(wide.Bdd_var_by_index(6)));
+  std::vector<int> t(8, 9);
+  m.Bdd_to_literals(cube, t.data());
+  EXPECT_EQ(t, (std::vector<int>{2, 1, 2, 2, 9, 9, 9, 9}));
+}
+
 TEST(LiteralProperty, CubesRoundTrip) {
   std::mt19937 rng(11);
   const int n = 8;

@@ -121,6 +121,10 @@ TEST(StringppHex, StoloruhexUsesHexFromTheMarkerOn) {
     SCOPED_TRACE("text \"" + c.text + "\"");
     EXPECT_EQ(Stoloruhex("0x", c.text), c.expected);
   }
+  // The marker's own characters are read as digits when they are hex digits.
+  EXPECT_EQ(Stoloruhex("b", "1b2"), 0xb2);
+  EXPECT_EQ(Stoloruhex("Ah", "9Ah1"), 0xa01);
+  EXPECT_EQ(Stoloruhex("b", "12"), 12);
 }
 
 TEST(StringppHex, StohexReadsTheTextBeforeTheMarker) {

@@ -109,6 +109,21 @@ TEST(StringppSearch, ContainsTokenLooksOnlyAfterTheFirstOccurrence) {
   }
 }
 
+// Every byte value as the character right after the token: letters, digits
+// and eight Latin-1 letters glue; everything else separates.
+TEST(StringppSearch, ContainsTokenByteAfterTheToken) {
+  auto glues = [](int b) {
+    return (b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') ||
+           (b >= 'a' && b <= 'z') || b == 0xE0 || b == 0xE2 || b == 0xE7 ||
+           b == 0xE8 || b == 0xE9 || b == 0xEA || b == 0xF4 || b == 0x8C;
+  };
+  for (int b = 0; b < 256; ++b) {
+    SCOPED_TRACE(testing::Message() << "byte 0x" << std::hex << b);
+    const std::string text = "x" + std::string(1, static_cast<char>(b)) + "+x";
+    EXPECT_EQ(contains_token(text, "x"), glues(b) ? 0 : 1);
+  }
+}
+
 TEST(StringppSearch, CharOccurences) {
   EXPECT_EQ(char_occurences("a/b/c", '/'), 2);
   EXPECT_EQ(char_occurences("", '/'), 0);
