@@ -33,6 +33,15 @@ static void assoc_store(bddpp_manager* man, long index, const bdd& f)
 
 void bddpp_manager::Bdd_assoc_bdd_to_var(bdd f, bdd v)
 {
+    // The table is indexed by this manager's variables and holds its nodes:
+    // an empty handle or one of another manager would be stored or indexed
+    // out of range.
+    if (f.node() == nullptr || f.manager_ref() != this ||
+        v.node() == nullptr || v.manager_ref() != this) {
+        std::cerr << "error in bddpp_manager::Bdd_assoc_bdd_to_var():" << std::endl;
+        std::cerr << "     bdd not allocated or associated with a bad BDD manager !" << std::endl;
+        exit(1);
+    }
     if (Bdd_is_var(v)) {
         long i = v.node()->var_index();
         bdd d = f;

@@ -21,6 +21,8 @@ bool is_literal_node(const bdd_node* f, const bdd_node* one) {
 void walk_for_eval(bdd_node* f, const bdd_node* one,
                    const std::function<void(bdd_node*)>& write) {
   if (f == nullptr || f->internal_mark != 0) return;
+  // A node of another manager has no name in this one: nothing to write.
+  if (f->internal_manager_ref != one->internal_manager_ref) return;
   f->internal_mark = 1;
   if (f != one && !is_literal_node(f, one)) {
     walk_for_eval(f->internal_then, one, write);

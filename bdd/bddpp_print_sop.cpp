@@ -19,6 +19,8 @@ template <class Name>
 std::string product_literals(bddpp_manager* man, bdd bdd_v, const char* and_op,
                              const char* not_prefixe_op,
                              const char* not_postfixe_op, Name name) {
+  // The names table only knows this manager's variables.
+  if (bdd_v.node() != nullptr && bdd_v.manager_ref() != man) return "";
   std::vector<std::pair<long, int>> lits;
   man->Bdd_node_to_literal_list(bdd_v.link_type(), bdd_v.node(), lits);
   std::string s;

@@ -29,6 +29,8 @@ void fl_show_Sbigmessages(const std::string& text, int n)
 {
     Fl_Window* window = new Fl_Window(6 * n + 10, 570);
     Fl_Multi_Browser* list = new Fl_Multi_Browser(5, 10, 6 * n, 500);
+    // Lines show as written: a leading '@' is not a format code here.
+    list->format_char(0);
     Fl_Button* quit = fl_add_button(FL_NORMAL_BUTTON, 250, 530, 50, 30, "Quit");
     Fl_Button* save = fl_add_button(FL_NORMAL_BUTTON, 80, 530, 50, 30, "save");
     for (Fl_Button* b : {quit, save}) {

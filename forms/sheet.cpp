@@ -4,6 +4,7 @@
 
 #include <FL/fl_draw.H>
 
+#include <climits>
 #include <cmath>
 #include <cstdint>
 
@@ -151,14 +152,15 @@ void OFL_vision_sheet::ofl_circbound(int x, int y, int d, unsigned int c)
 
 void OFL_vision_sheet::ofl_arrowbound(int xa, int ya, int xb, int yb, unsigned int c)
 {
-    // The squares are summed in 64 bits so that far-apart ends cannot
-    // overflow; the result is the same wherever an int sum would fit.
-    int64_t dx = static_cast<int64_t>(xb) - xa;
-    int64_t dy = static_cast<int64_t>(yb) - ya;
-    double len = std::sqrt(static_cast<double>(dx * dx + dy * dy));
-    int s = static_cast<int>(2 * len);
-    float deg = static_cast<float>(std::atan2(static_cast<double>(dy), static_cast<double>(dx)) *
-                                   180 / 3.141592653589793);
+    // The squares are summed in double so that far-apart ends cannot
+    // overflow (exact, hence the same result, wherever an int sum would
+    // fit); a wedge too large for an int is cut to the largest int.
+    double dx = static_cast<double>(static_cast<int64_t>(xb) - xa);
+    double dy = static_cast<double>(static_cast<int64_t>(yb) - ya);
+    double len = std::sqrt(dx * dx + dy * dy);
+    double two_len = 2 * len;
+    int s = two_len < static_cast<double>(INT_MAX) ? static_cast<int>(two_len) : INT_MAX;
+    float deg = static_cast<float>(std::atan2(dy, dx) * 180 / 3.141592653589793);
     internal_begin(static_cast<int>(c));
     fl_pie(xb, yb, s, s, 160.0f - deg, 200.0f - deg);
     fl_color(FL_BLACK);

@@ -137,6 +137,8 @@ void OFD_simulator_output::internal_build(int H, const char* title, bool own_win
     if (L > max_lights)
         L = max_lights;
     browser = new Fl_Browser(x0 + 20, 30, 198, H - 68);
+    // Names may begin with '@', which must not be read as a format code.
+    browser->format_char(0);
     for (int i = 0; i < L; i++) {
         lights[i] = new Fl_Box(FL_FLAT_BOX, x0 + 7, 34 + 16 * i, 10, 12, "");
         lights[i]->hide();

@@ -119,6 +119,22 @@ TEST_F(Assoc, SecondArgumentNotAVariableEndsTheProgram)
     }
 }
 
+// The table holds this manager's nodes under this manager's indices: an
+// empty handle, or a handle of another manager (whose variable index may lie
+// beyond this table), is refused before anything is stored.
+TEST_F(Assoc, HandleNotOfThisManagerEndsTheProgram)
+{
+    bddpp_manager other;
+    for (int k = 0; k < 40; k++) other.New_var_last("o" + std::to_string(k));
+    bdd far = other.Bdd_var_by_index(39);
+    const char* re = "^error in bddpp_manager::Bdd_assoc_bdd_to_var\\(\\):\n"
+                     "     bdd not allocated or associated with a bad BDD manager !\n$";
+    EXPECT_EXIT(man.Bdd_assoc_bdd_to_var(bdd(), a), ::testing::ExitedWithCode(1), re);
+    EXPECT_EXIT(man.Bdd_assoc_bdd_to_var(far, a), ::testing::ExitedWithCode(1), re);
+    EXPECT_EXIT(man.Bdd_assoc_bdd_to_var(b, far), ::testing::ExitedWithCode(1), re);
+    EXPECT_EXIT(man.Bdd_assoc_bdd_to_var(b, bdd()), ::testing::ExitedWithCode(1), re);
+}
+
 // The readers of the table see the stored polarity.
 TEST_F(Assoc, FollowAssocReadsThePolarity)
 {

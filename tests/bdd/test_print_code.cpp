@@ -124,6 +124,29 @@ TEST_F(PrintCodeTest, NullOrMarkedNodeWritesNothing) {
   EXPECT_EQ(generic(f.node()).substr(0, 10), "  G[3]= y;");
 }
 
+// A node of another manager has no name here (its variable index may lie
+// beyond this manager's names, its terminal is not this one's): nothing is
+// written and nothing is marked.
+TEST_F(PrintCodeTest, NodeOfAnotherManagerWritesNothing) {
+  bddpp_manager other;
+  for (int k = 0; k < 40; k++) other.New_var_last("o" + std::to_string(k));
+  bdd far = other.Bdd_and(other.Bdd_var_by_index(38), other.Bdd_var_by_index(39));
+  other.Bdd_global_clear_marks();
+  for (bdd_node* n : {far.node(), other.Bdd_var_by_index(39).node(),
+                      other.Bdd_one().node()}) {
+    std::ostringstream os;
+    m.Print_node_for_eval(" or ", " and ", "not ", "", "", "", "0", ";", "    ",
+                          "G", os, n);
+    m.Print_node_for_eval_arrayless(" or ", " and ", "not ", "", "", "", "0",
+                                    ";", "G", os, n);
+    m.Print_node_for_eval_NUSMV("", "", "", "G", os, n);
+    m.Print_node_for_eval_VHDL("", "", "G", os, n);
+    m.Print_node_for_eval_BLIF("", "", "G", os, n);
+    EXPECT_EQ(generic(n) + os.str(), "");
+    EXPECT_EQ(n->internal_mark, 0);
+  }
+}
+
 TEST(PrintCodeShared, SharedNodesAreDefinedOnceUnderTheFirstEquation) {
   bddpp_manager m;
   bdd x = m.New_var_last("x");

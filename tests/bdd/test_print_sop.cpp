@@ -149,6 +149,22 @@ TEST_F(PrintSopTest, OptionSelectsTheProducts) {
             "a and b or not a and c");
 }
 
+// The product members check no manager; a product of another manager,
+// whose variable indices may lie beyond this manager's names, gives no text.
+TEST(PrintSopForeign, ProductOfAnotherManagerGivesNoText) {
+  bddpp_manager m1, m2;
+  m1.New_var_last("a");
+  for (int k = 0; k < 40; k++) m2.New_var_last("o" + std::to_string(k));
+  bdd p = m2.Bdd_and(m2.Bdd_var_by_index(38), m2.Bdd_not(m2.Bdd_var_by_index(39)));
+  EXPECT_EQ(m1.Print_product_to_String(".", "!", "", p), "");
+  std::ostringstream os;
+  m1.Print_product(".", "!", "", os, p);
+  m1.Print_cat_product(".", "!", "", os, p, "V");
+  EXPECT_EQ(os.str(), "");
+  // Its constants are still the two characters.
+  EXPECT_EQ(m1.Print_product_to_String(".", "!", "", m2.Bdd_one()), "1");
+}
+
 TEST(PrintSopDeath, ForeignFunctionEndsTheProgram) {
   bddpp_manager m1, m2;
   m1.New_var_last("a");

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -177,6 +178,15 @@ INSTANTIATE_TEST_SUITE_P(
                       [](OFL_vision_sheet& s) { s.ofl_arrowbound(0, 0, 3, 4, 63u); },
                       // L = 5, s = 10, deg = 53.1301 in single precision
                       {"color 63", "pie 3,4,10,10,106.87,146.87", "color 56"}},
+        PrimitiveCase{"arrowbound too large for an int is cut to the largest",
+                      [](OFL_vision_sheet& s) { s.ofl_arrowbound(0, 0, 2000000000, 0, 63u); },
+                      {"color 63", "pie 2e+09,0,2.14748e+09,2.14748e+09,160,200", "color 56"}},
+        PrimitiveCase{"arrowbound across the whole int range",
+                      [](OFL_vision_sheet& s) {
+                        s.ofl_arrowbound(INT_MIN, INT_MIN, INT_MAX, INT_MAX, 63u);
+                      },
+                      {"color 63", "pie 2.14748e+09,2.14748e+09,2.14748e+09,2.14748e+09,115,155",
+                       "color 56"}},
         PrimitiveCase{"arrow line right",
                       [](OFL_vision_sheet& s) { s.ofl_drw_arrow_line(0, 0, 10, 0, 10, 0.3, 56); },
                       {"color 56", "line 1,-2,10,0", "line 1,2,10,0", "line 0,0,10,0"}},

@@ -463,6 +463,7 @@ TEST(InputPanelOwnWindow, ShownWithItsTitle) {
   OFD_simulator_input panel(200);
   Fl_Window* w = shown_window("Inputs Pannel");
   ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(w->modal());  // FL_TRANSIENT makes the forms window modal
   EXPECT_EQ(w->w(), 400);
   EXPECT_EQ(w->h(), 200);
   EXPECT_EQ(w->box(), FL_NO_BOX);
@@ -549,6 +550,14 @@ TEST_F(OutputPanel, NewNameShowsRed) {
   panel->add("x");
   EXPECT_EQ(browser_lines(browser), (std::vector<std::string>{"x"}));
   EXPECT_EQ(lights_shown(), "R---");
+}
+
+TEST_F(OutputPanel, NamesBeginningWithAtShowAsWritten) {
+  // '@' is a name character; FLTK would take "@b" or "@C1" as format codes.
+  build(149);
+  panel->add("@b@C1x");
+  EXPECT_EQ(browser_lines(browser), (std::vector<std::string>{"@b@C1x"}));
+  EXPECT_EQ(browser->format_char(), 0);
 }
 
 TEST_F(OutputPanel, AddingFollowsTheLastPageAndButtonsStopAtTheEnds) {
@@ -658,6 +667,7 @@ TEST(OutputPanelOwnWindow, TitledWindowWithButtonsAtTheirOwnPlaces) {
   OFD_simulator_output panel(181, title);
   Fl_Window* w = shown_window("Registers");
   ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(w->modal());
   EXPECT_EQ(w->w(), 240);
   EXPECT_EQ(w->h(), 181);
   EXPECT_EQ(w->child(0)->box(), FL_FLAT_BOX);
@@ -672,4 +682,28 @@ TEST(OutputPanelOwnWindow, TitledWindowWithButtonsAtTheirOwnPlaces) {
   // (181 - 85) / 16 = 6 lights
   std::vector<Fl_Box*> boxes = widgets_of<Fl_Box>(w);
   EXPECT_EQ(boxes.size(), 7u);  // background and six lights
+}
+
+// ---- Busy window -------------------------------------------------------------------
+
+TEST(WaitForm, ShownModalAtOnceAndHiddenByItsDestructor) {
+  {
+    std::string message = "please wait";
+    OFD_wait_form wait(message);
+    message.assign("-----------");
+    Fl_Window* w = shown_window("travail en cours ...");
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->modal());
+    EXPECT_EQ((std::vector<int>{w->w(), w->h()}), (std::vector<int>{600, 60}));
+    EXPECT_EQ(w->box(), FL_NO_BOX);
+    ASSERT_EQ(w->children(), 2);
+    EXPECT_EQ(w->child(0)->box(), FL_UP_BOX);
+    Fl_Widget* text = w->child(1);
+    EXPECT_NE(dynamic_cast<Fl_FormsText*>(text), nullptr);
+    EXPECT_STREQ(text->label(), "please wait");
+    EXPECT_EQ(text->align(), FL_ALIGN_INSIDE);
+    EXPECT_EQ((std::vector<int>{text->x(), text->y(), text->w(), text->h()}),
+              (std::vector<int>{10, 10, 580, 40}));
+  }
+  EXPECT_EQ(shown_window("travail en cours ..."), nullptr);
 }
