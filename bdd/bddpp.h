@@ -556,6 +556,8 @@ class bddpp_manager {
     uint64_t repeats;   // walks saved by the memo
     size_t slot;        // its place in internal_apply_slots
   };
+  // Scratch literal table of Bdd_cube_reduce by a cube: every entry 2.
+  std::vector<int> internal_cube_table;
   int internal_apply_cache_on = 1;
   std::vector<apply_record> internal_apply_records;
   // Open-addressing index over the records (-1 empty); a power of two long.

@@ -283,10 +283,19 @@ bdd_node* bddpp_manager::Bdd_cube_reduce(int f_link_type, bdd_node* f,
     std::exit(1);
   }
   if (assertion->internal_var_index == -1) return f;
-  int* table = new int[internal_bdd_vars > 0 ? internal_bdd_vars : 1];
-  Bdd_node_to_literals(assertion_link_type, assertion, table);
-  bdd_node* r = Bdd_cube_reduce(f_link_type, f, table, link_type_result);
-  delete[] table;
+  // A literal table kept by the manager, all 2 between calls: only the
+  // cube's own entries are set and reset, so a call costs the cube's length,
+  // not the variable count.
+  std::vector<std::pair<long, int>> literals;
+  Bdd_node_to_literal_list(assertion_link_type, assertion, literals);
+  std::vector<int>& table = internal_cube_table;
+  if (table.size() < size_t(internal_bdd_vars > 0 ? internal_bdd_vars : 1))
+    table.resize(size_t(internal_bdd_vars > 0 ? internal_bdd_vars : 1), 2);
+  for (const auto& lit : literals)
+    if (lit.first < internal_bdd_vars) table[lit.first] = lit.second;
+  bdd_node* r = Bdd_cube_reduce(f_link_type, f, table.data(), link_type_result);
+  for (const auto& lit : literals)
+    if (lit.first < internal_bdd_vars) table[lit.first] = 2;
   return r;
 }
 

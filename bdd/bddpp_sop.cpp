@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <set>
 #include <vector>
 
 #include "bddpp.h"
@@ -154,11 +155,12 @@ int bddpp_manager::Bdd_sop_1(bdd f, std::vector<bdd>& table) {
   int n = Bdd_sop_0_loc(f, table);
 
   // Enlarge each cube literal by literal while it still implies f.
-  std::vector<int> present(size_t(internal_bdd_vars > 0 ? internal_bdd_vars : 1), 0);
   for (int i = 0; i < n; i++) {
-    Present_variables(table[i], present.data());
-    for (long k = 0; k < internal_bdd_vars; k++) {
-      if (!present[k]) continue;
+    // The cube's variables in ascending order (its support, which a table
+    // of every variable would give at the cost of the variable count).
+    std::set<long> present = set_of_index_depend_on(table[i]);
+    for (long k : present) {
+      if (k < 0 || k >= internal_bdd_vars) continue;
       bdd literal = Bdd_var_by_index(k);
       bdd candidate = Bdd_exist(table[i], literal);
       bdd reduced = Bdd_reduce(f, candidate);
