@@ -175,6 +175,7 @@ class OFD_simulator_output {
   int x0;
   std::string* names;
   int count;
+  int capacity;  // entries allocated in names and values
   int page;
   int L;
   Fl_Widget* lights[max_lights];

@@ -5,7 +5,19 @@
 
 #include <FL/Fl.H>
 
+#include <utility>
+
 namespace {
+
+// The lights stand 16 pixels apart; the names beside them must too, whatever
+// height the font would give a line.
+class light_browser : public Fl_Browser {
+ public:
+    light_browser(int x, int y, int w, int h) : Fl_Browser(x, y, w, h) {}
+
+ protected:
+    int item_height(void*) const override { return 16; }
+};
 
 Fl_Button* internal_button(int x, int y, int w, int h, const char* label)
 {
@@ -102,14 +114,14 @@ void OFD_simulator_input::check(int* init, int* quit, int* values)
 
 OFD_simulator_output::OFD_simulator_output(Fl_Window* parent, int x, int H,
                                            const char* title)
-    : window(parent), x0(x), names(nullptr), count(0), page(0), L(1), lights(),
+    : window(parent), x0(x), names(nullptr), count(0), capacity(0), page(0), L(1), lights(),
       browser(nullptr), plus_button(nullptr), moins_button(nullptr), values(nullptr)
 {
     internal_build(H, title, false);
 }
 
 OFD_simulator_output::OFD_simulator_output(int H, const char* title)
-    : window(nullptr), x0(0), names(nullptr), count(0), page(0), L(1), lights(),
+    : window(nullptr), x0(0), names(nullptr), count(0), capacity(0), page(0), L(1), lights(),
       browser(nullptr), plus_button(nullptr), moins_button(nullptr), values(nullptr)
 {
     window = new Fl_Window(240, H);
@@ -136,7 +148,7 @@ void OFD_simulator_output::internal_build(int H, const char* title, bool own_win
         L = 1;
     if (L > max_lights)
         L = max_lights;
-    browser = new Fl_Browser(x0 + 20, 30, 198, H - 68);
+    browser = new light_browser(x0 + 20, 30, 198, H - 68);
     // Names may begin with '@', which must not be read as a format code.
     browser->format_char(0);
     for (int i = 0; i < L; i++) {
@@ -147,10 +159,8 @@ void OFD_simulator_output::internal_build(int H, const char* title, bool own_win
 
 OFD_simulator_output::~OFD_simulator_output()
 {
-    if (count > 0) {
-        delete[] names;
-        delete[] values;
-    }
+    delete[] names;
+    delete[] values;
     window->hide();
 }
 
@@ -175,18 +185,22 @@ void OFD_simulator_output::internal_show_page()
 
 void OFD_simulator_output::add(const std::string& name)
 {
-    std::string* new_names = new std::string[count + 1];
-    int* new_values = new int[count + 1];
-    for (int k = 0; k < count; k++) {
-        new_names[k] = names[k];
-        new_values[k] = values[k];
-    }
-    if (count > 0) {
+    // The arrays grow by doubling, so a group of 10^5 names fills in linear
+    // time.
+    if (count == capacity) {
+        int grown = capacity > 0 ? 2 * capacity : 16;
+        std::string* new_names = new std::string[grown];
+        int* new_values = new int[grown];
+        for (int k = 0; k < count; k++) {
+            new_names[k] = std::move(names[k]);
+            new_values[k] = values[k];
+        }
         delete[] names;
         delete[] values;
+        names = new_names;
+        values = new_values;
+        capacity = grown;
     }
-    names = new_names;
-    values = new_values;
     names[count] = name;
     values[count] = 2;
     count++;

@@ -624,7 +624,16 @@ int class_blif_parser::preparse(const char* path)
                   << std::endl;
         return 1;
     }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Read through istream::read, which reports a failed read (a directory,
+    // an I/O error) in the stream's state instead of throwing.
+    std::string text;
+    char buffer[65536];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
+        text.append(buffer, static_cast<size_t>(in.gcount()));
+    if (in.bad()) {
+        std::cerr << "ERROR in file " << file_name << ": cannot be read" << std::endl;
+        return 1;
+    }
     in.close();
     blif_prepass pass(*this);
     pass.run(text);

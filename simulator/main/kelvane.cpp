@@ -5,6 +5,7 @@
 
 #include <FL/Fl.H>
 #include <FL/forms.H>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -118,8 +119,14 @@ int main(int argc, char** argv)
 
     // The circuit, then its trace file: a missing circuit leaves the
     // trace of an earlier run alone.
-    std::ifstream blif(blif_path.c_str());
-    if (!blif) {
+    // Only a regular file: a directory would open and then fail every
+    // read, a named pipe would block the start-up.
+    struct stat blif_stat;
+    bool regular = ::stat(blif_path.c_str(), &blif_stat) == 0 && S_ISREG(blif_stat.st_mode);
+    std::ifstream blif;
+    if (regular)
+        blif.open(blif_path.c_str());
+    if (!regular || !blif) {
         fl_show_Smessages("file " + blif_path + " not found!\n");
         return 1;
     }

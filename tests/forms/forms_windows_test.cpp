@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <FL/Fl.H>
 #include <FL/Fl_Browser.H>
 #include <FL/Fl_File_Input.H>
@@ -558,6 +560,33 @@ TEST_F(OutputPanel, NamesBeginningWithAtShowAsWritten) {
   panel->add("@b@C1x");
   EXPECT_EQ(browser_lines(browser), (std::vector<std::string>{"@b@C1x"}));
   EXPECT_EQ(browser->format_char(), 0);
+}
+
+TEST_F(OutputPanel, EveryNameOfAFullPageStandsBesideItsLight) {
+  // 40 lines a page: a line taller than the lights' 16 pixels would push
+  // the last names out of the browser, away from their lights.
+  build(85 + 16 * 40);
+  add_names(40);
+  // Let the window be drawn: the browser places its lines when it draws.
+  for (int i = 0; i < 100 && browser->topline() == 0; i++) Fl::wait(0.02);
+  ASSERT_EQ(browser->size(), 40);
+  for (int line = 1; line <= 40; line++) {
+    SCOPED_TRACE(line);
+    EXPECT_TRUE(browser->displayed(line));
+  }
+  EXPECT_EQ(lights_shown(), std::string(40, 'R'));
+}
+
+TEST_F(OutputPanel, ALargeGroupFillsQuickly) {
+  build(149);
+  auto start = std::chrono::steady_clock::now();
+  add_names(100000);
+  double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_LT(seconds, 5.0);
+  // Four lines a page: the panel shows the last page.
+  EXPECT_EQ(browser_lines(browser),
+            (std::vector<std::string>{"o99997", "o99998", "o99999", "o100000"}));
 }
 
 TEST_F(OutputPanel, AddingFollowsTheLastPageAndButtonsStopAtTheEnds) {

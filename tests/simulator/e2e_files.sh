@@ -19,6 +19,19 @@ dismiss
 expect_status "$pid" 1
 [ "$(cat "$d/gone.log")" = "trace of an earlier run" ] || fail "gone.log changed"
 
+# a directory or a named pipe where the circuit should be: the same box,
+# status 1, no crash, no wait, the old trace untouched
+for kind in dir fifo; do
+  if [ $kind = dir ]; then mkdir "$d/$kind.blif"; else mkfifo "$d/$kind.blif"; fi
+  printf 'trace of an earlier run\n' >"$d/$kind.log"
+  start_kelvane "$d/$kind.blif"
+  wait_for 10 has_text "label [file $d/$kind.blif not found!
+]" || fail "$kind: box says: $(cat "$out" "$err")"
+  dismiss
+  expect_status "$pid" 1
+  [ "$(cat "$d/$kind.log")" = "trace of an earlier run" ] || fail "$kind.log changed"
+done
+
 # another extension: the .blif of the same base name, trace beside it
 cp "$2/counter.blif" "$d/other.blif"
 start_kelvane "$d/other.txt"

@@ -123,6 +123,20 @@ TEST_F(Prepass, MissingFileIsReported)
   EXPECT_NE(err.find("ERROR in file " + missing), std::string::npos) << err;
 }
 
+// A directory opens as a stream but fails every read: reported, no throw.
+TEST_F(Prepass, DirectoryIsReportedNotThrown)
+{
+  class_blif_parser p;
+  std::string folder = dir + "/folder.blif";
+  ASSERT_TRUE(std::filesystem::create_directory(folder));
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(p.preparse(folder.c_str()), 1);
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(p.preparse_ok, 0);
+  EXPECT_EQ(p.declaration, nullptr);
+  EXPECT_NE(err.find("ERROR in file " + folder + ": cannot be read"), std::string::npos) << err;
+}
+
 TEST_F(Prepass, WordsAfterEndEachWriteTheNotice)
 {
   testing::internal::CaptureStderr();
