@@ -66,11 +66,18 @@ class bdd_index_set {
   const uint64_t* words() const { return nwords_ <= 2 ? inline_ : heap_; }
   uint64_t* words() { return nwords_ <= 2 ? inline_ : heap_; }
   long next_from(long index) const;  // first element >= index, or -1
-  void allocate(long base, int nwords);
+  long first_element() const;        // -1 when empty
+  long last_element() const;         // -1 when empty
+  void allocate(long base, int nwords, int sparse);
   void release();
 
+  // Two forms, whichever is smaller: a bitmap of nwords_ words from base_,
+  // or (sparse_) the nwords_ elements in ascending order. Supports of
+  // circuit equations are few variables spread over a wide range, where a
+  // bitmap would take a word per 64 indices of the range.
   long base_;
   int nwords_;
+  int sparse_;
   uint64_t inline_[2];
   uint64_t* heap_;
 };

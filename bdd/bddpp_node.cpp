@@ -1,5 +1,6 @@
 // Nodes, handles, the unique table and the walks over a node's sub-graph.
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <unordered_set>
@@ -11,12 +12,12 @@
 // ---------------------------------------------------------------------------
 // bdd_index_set
 
-bdd_index_set::bdd_index_set() : base_(0), nwords_(0), heap_(nullptr) {
+bdd_index_set::bdd_index_set() : base_(0), nwords_(0), sparse_(0), heap_(nullptr) {
   inline_[0] = inline_[1] = 0;
 }
 
 bdd_index_set::bdd_index_set(const bdd_index_set& other)
-    : base_(0), nwords_(0), heap_(nullptr) {
+    : base_(0), nwords_(0), sparse_(0), heap_(nullptr) {
   inline_[0] = inline_[1] = 0;
   *this = other;
 }
@@ -24,7 +25,7 @@ bdd_index_set::bdd_index_set(const bdd_index_set& other)
 bdd_index_set& bdd_index_set::operator=(const bdd_index_set& other) {
   if (this == &other) return *this;
   release();
-  allocate(other.base_, other.nwords_);
+  allocate(other.base_, other.nwords_, other.sparse_);
   const uint64_t* src = other.words();
   uint64_t* dst = words();
   for (int k = 0; k < nwords_; k++) dst[k] = src[k];
@@ -37,13 +38,15 @@ void bdd_index_set::release() {
   if (nwords_ > 2) delete[] heap_;
   heap_ = nullptr;
   nwords_ = 0;
+  sparse_ = 0;
   base_ = 0;
   inline_[0] = inline_[1] = 0;
 }
 
-void bdd_index_set::allocate(long base, int nwords) {
+void bdd_index_set::allocate(long base, int nwords, int sparse) {
   base_ = base;
   nwords_ = nwords;
+  sparse_ = sparse;
   inline_[0] = inline_[1] = 0;
   if (nwords > 2) {
     heap_ = new uint64_t[nwords];
@@ -53,15 +56,7 @@ void bdd_index_set::allocate(long base, int nwords) {
 
 namespace {
 
-// Highest element of a non-empty set given by its words.
-long last_element(long base, const uint64_t* w, int n) {
-  for (int k = n - 1; k >= 0; k--) {
-    if (w[k] != 0) return base + 64L * k + (63 - __builtin_clzll(w[k]));
-  }
-  return base - 1;
-}
-
-// ORs the set (sbase, sw, sn) into (dbase, dw, dn); sbase >= dbase and the
+// ORs the bitmap (sbase, sw, sn) into (dbase, dw, dn); sbase >= dbase and the
 // destination is wide enough.
 void or_into(long dbase, uint64_t* dw, int dn, long sbase, const uint64_t* sw,
              int sn) {
@@ -79,32 +74,64 @@ void or_into(long dbase, uint64_t* dw, int dn, long sbase, const uint64_t* sw,
 
 }  // namespace
 
+long bdd_index_set::first_element() const {
+  if (nwords_ == 0) return -1;
+  return sparse_ ? static_cast<long>(words()[0]) : next_from(base_);
+}
+
+long bdd_index_set::last_element() const {
+  if (nwords_ == 0) return -1;
+  const uint64_t* w = words();
+  if (sparse_) return static_cast<long>(w[nwords_ - 1]);
+  for (int k = nwords_ - 1; k >= 0; k--) {
+    if (w[k] != 0) return base_ + 64L * k + (63 - __builtin_clzll(w[k]));
+  }
+  return -1;
+}
+
 bdd_index_set bdd_index_set::make_union(long index, const bdd_index_set& a,
                                         const bdd_index_set& b) {
   // Children come later in the order; a hand-made node may break that, so
   // the set starts at the lowest element whatever it is.
-  long first = index;
-  if (a.nwords_ > 0 && a.base_ < first) first = a.base_;
-  if (b.nwords_ > 0 && b.base_ < first) first = b.base_;
-  long last = index;
-  if (a.nwords_ > 0) {
-    long la = last_element(a.base_, a.words(), a.nwords_);
-    if (la > last) last = la;
+  long first = index, last = index;
+  for (const bdd_index_set* s : {&a, &b}) {
+    if (s->nwords_ == 0) continue;
+    long lo = s->first_element(), hi = s->last_element();
+    if (lo >= 0 && lo < first) first = lo;
+    if (hi > last) last = hi;
   }
-  if (b.nwords_ > 0) {
-    long lb = last_element(b.base_, b.words(), b.nwords_);
-    if (lb > last) last = lb;
-  }
+  size_t at_most = 1 + a.size() + b.size();
+  long bitmap_words = (last - first) / 64 + 1;
   bdd_index_set r;
-  r.allocate(first, static_cast<int>((last - first) / 64 + 1));
+  if (static_cast<size_t>(bitmap_words) <= at_most) {
+    r.allocate(first, static_cast<int>(bitmap_words), 0);
+    uint64_t* w = r.words();
+    w[(index - first) / 64] |= uint64_t(1) << ((index - first) % 64);
+    for (const bdd_index_set* s : {&a, &b}) {
+      if (s->nwords_ == 0) continue;
+      if (!s->sparse_) {
+        or_into(first, w, r.nwords_, s->base_, s->words(), s->nwords_);
+      } else {
+        for (long i : *s) w[(i - first) / 64] |= uint64_t(1) << ((i - first) % 64);
+      }
+    }
+    return r;
+  }
+  std::vector<long> all;
+  all.reserve(at_most);
+  all.push_back(index);
+  for (long i : a) all.push_back(i);
+  for (long i : b) all.push_back(i);
+  std::sort(all.begin(), all.end());
+  all.erase(std::unique(all.begin(), all.end()), all.end());
+  r.allocate(0, static_cast<int>(all.size()), 1);
   uint64_t* w = r.words();
-  w[(index - first) / 64] |= uint64_t(1) << ((index - first) % 64);
-  if (a.nwords_ > 0) or_into(first, w, r.nwords_, a.base_, a.words(), a.nwords_);
-  if (b.nwords_ > 0) or_into(first, w, r.nwords_, b.base_, b.words(), b.nwords_);
+  for (size_t k = 0; k < all.size(); k++) w[k] = static_cast<uint64_t>(all[k]);
   return r;
 }
 
 size_t bdd_index_set::size() const {
+  if (sparse_) return static_cast<size_t>(nwords_);
   size_t n = 0;
   const uint64_t* w = words();
   for (int k = 0; k < nwords_; k++) n += __builtin_popcountll(w[k]);
@@ -112,7 +139,12 @@ size_t bdd_index_set::size() const {
 }
 
 size_t bdd_index_set::count(long index) const {
-  if (nwords_ == 0 || index < base_) return 0;
+  if (nwords_ == 0 || index < 0) return 0;
+  if (sparse_) {
+    const uint64_t* w = words();
+    return std::binary_search(w, w + nwords_, static_cast<uint64_t>(index)) ? 1 : 0;
+  }
+  if (index < base_) return 0;
   long off = index - base_;
   if (off / 64 >= nwords_) return 0;
   return (words()[off / 64] >> (off % 64)) & 1;
@@ -120,11 +152,16 @@ size_t bdd_index_set::count(long index) const {
 
 long bdd_index_set::next_from(long index) const {
   if (nwords_ == 0) return -1;
+  const uint64_t* w = words();
+  if (sparse_) {
+    if (index < 0) index = 0;
+    const uint64_t* it = std::lower_bound(w, w + nwords_, static_cast<uint64_t>(index));
+    return it == w + nwords_ ? -1 : static_cast<long>(*it);
+  }
   if (index < base_) index = base_;
   long off = index - base_;
   long k = off / 64;
   if (k >= nwords_) return -1;
-  const uint64_t* w = words();
   uint64_t cur = w[k] & (~0ULL << (off % 64));
   while (true) {
     if (cur != 0) return base_ + 64 * k + __builtin_ctzll(cur);
@@ -140,7 +177,7 @@ bdd_index_set::const_iterator& bdd_index_set::const_iterator::operator++() {
 }
 
 bdd_index_set::const_iterator bdd_index_set::begin() const {
-  return const_iterator(this, next_from(base_));
+  return const_iterator(this, first_element());
 }
 
 std::set<long> bdd_index_set::to_set() const {
@@ -152,8 +189,8 @@ std::set<long> bdd_index_set::to_set() const {
 bool bdd_index_set::intersects(const bdd_index_set& other) const {
   if (nwords_ == 0 || other.nwords_ == 0) return false;
   // Walk the smaller set and probe the other one.
-  const bdd_index_set& a = nwords_ <= other.nwords_ ? *this : other;
-  const bdd_index_set& b = nwords_ <= other.nwords_ ? other : *this;
+  const bdd_index_set& a = size() <= other.size() ? *this : other;
+  const bdd_index_set& b = size() <= other.size() ? other : *this;
   for (long i : a) {
     if (b.count(i)) return true;
   }

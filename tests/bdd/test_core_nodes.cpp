@@ -4,6 +4,7 @@
 
 #include <random>
 #include <sstream>
+#include <vector>
 
 #include "bddpp.h"
 #include "bdd_test_util.h"
@@ -201,6 +202,68 @@ TEST(CoreIndexSet, WideSupportsAcrossWordBoundaries) {
   bdd h = m.Bdd_var_by_index(190);
   EXPECT_EQ(m.exists_common_variables(f, g), 1);
   EXPECT_EQ(m.exists_common_variables(f, h), 0);
+}
+
+// Support of f read off its nodes, independently of the stored sets.
+std::set<long> walked_support(bdd_node* n, std::set<const bdd_node*>& seen) {
+  std::set<long> s;
+  if (n == nullptr || n->var_index() < 0 || !seen.insert(n).second) return s;
+  s.insert(n->var_index());
+  for (bdd_node* c : {n->then_node(), n->else_node()}) {
+    std::set<long> sub = walked_support(c, seen);
+    s.insert(sub.begin(), sub.end());
+  }
+  return s;
+}
+
+TEST(CoreIndexSet, FewVariablesSpreadOverAWideOrder) {
+  // Circuit equations read a few variables far apart in the order; their
+  // dependency sets must answer like the plain sets, dense or sparse.
+  bddpp_manager m;
+  const int n = 5000;
+  for (int i = 0; i < n; i++) m.New_var_last("v" + std::to_string(i));
+  std::mt19937 rng(7);
+  std::uniform_int_distribution<long> pick(0, n - 1);
+  std::vector<bdd> made;
+  for (int round = 0; round < 60; round++) {
+    // Mix scattered variables with a dense run, so both forms meet.
+    std::vector<long> vars;
+    for (int k = 0; k < 4; k++) vars.push_back(pick(rng));
+    long run = pick(rng) % (n - 70);
+    if (round % 2) for (long k = 0; k < 70; k += 3) vars.push_back(run + k);
+    bdd f = round % 3 ? m.Bdd_zero() : m.Bdd_one();
+    for (long v : vars) {
+      bdd lit = rng() % 2 ? m.Bdd_var_by_index(v) : m.Bdd_not(m.Bdd_var_by_index(v));
+      bdd next = rng() % 2 ? m.Bdd_and(f, lit) : m.Bdd_or(f, lit);
+      f = next;
+    }
+    if (!made.empty()) {
+      bdd g = made[rng() % made.size()];
+      bdd next = rng() % 2 ? m.Bdd_xor(f, g) : m.Bdd_and(f, g);
+      f = next;
+    }
+    made.push_back(f);
+    if (f.node()->var_index() < 0) continue;
+    std::set<const bdd_node*> seen;
+    std::set<long> want = walked_support(f.node(), seen);
+    const bdd_index_set& dep = f.node()->internal_var_index_dep;
+    EXPECT_EQ(dep.to_set(), want);
+    EXPECT_EQ(dep.size(), want.size());
+    std::vector<long> listed;
+    for (long v : dep) listed.push_back(v);
+    EXPECT_EQ(listed, std::vector<long>(want.begin(), want.end()));
+    for (long v : {0L, 1L, long(n / 2), long(n - 1), *want.begin(), *want.rbegin()})
+      EXPECT_EQ(dep.count(v), want.count(v)) << v;
+    for (const bdd& g : made) {
+      if (g.node()->var_index() < 0) continue;
+      std::set<const bdd_node*> seen_g;
+      std::set<long> other = walked_support(g.node(), seen_g);
+      bool common = false;
+      for (long v : other) common = common || want.count(v);
+      EXPECT_EQ(dep.intersects(g.node()->internal_var_index_dep), common);
+      EXPECT_EQ(dep == g.node()->internal_var_index_dep, other == want);
+    }
+  }
 }
 
 TEST_F(CoreNodes, DefaultNodeAndNodeEquality) {
