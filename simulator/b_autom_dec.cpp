@@ -21,11 +21,12 @@ void check_latch_lists(const std::list<std::string>& state_names,
 
 }  // namespace
 
-b_autom_dec::b_autom_dec(std::list<std::string>& state_names, std::list<std::string>& next_names,
-                         std::set<std::string>& input_names, std::set<std::string>& output_names,
-                         std::set<std::string>& local_names)
+template <class Group>
+void b_autom_dec::take_groups(std::list<std::string>& state_names,
+                              std::list<std::string>& next_names, Group& input_names,
+                              Group& output_names, Group& local_names, const char* which)
 {
-    check_latch_lists(state_names, next_names, "sets");
+    check_latch_lists(state_names, next_names, which);
     nb_sv = static_cast<int>(state_names.size());
     nb_in = static_cast<int>(input_names.size());
     nb_out = static_cast<int>(output_names.size());
@@ -39,20 +40,17 @@ b_autom_dec::b_autom_dec(std::list<std::string>& state_names, std::list<std::str
 }
 
 b_autom_dec::b_autom_dec(std::list<std::string>& state_names, std::list<std::string>& next_names,
+                         std::set<std::string>& input_names, std::set<std::string>& output_names,
+                         std::set<std::string>& local_names)
+{
+    take_groups(state_names, next_names, input_names, output_names, local_names, "sets");
+}
+
+b_autom_dec::b_autom_dec(std::list<std::string>& state_names, std::list<std::string>& next_names,
                          std::list<std::string>& input_names, std::list<std::string>& output_names,
                          std::list<std::string>& local_names)
 {
-    check_latch_lists(state_names, next_names, "lists");
-    nb_sv = static_cast<int>(state_names.size());
-    nb_in = static_cast<int>(input_names.size());
-    nb_out = static_cast<int>(output_names.size());
-    nb_loc = static_cast<int>(local_names.size());
-    state_vars = array_convert(state_names);
-    next_state_vars = array_convert(next_names);
-    inputs = array_convert(input_names);
-    outputs = array_convert(output_names);
-    locals = array_convert(local_names);
-    declare_all();
+    take_groups(state_names, next_names, input_names, output_names, local_names, "lists");
 }
 
 // The declaration order is the variable layout of the automaton. A name

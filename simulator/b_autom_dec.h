@@ -51,6 +51,11 @@ class b_autom_dec {
 
  private:
   void declare_all();
+  // Shared body of the two constructors, whose groups are lists or sets.
+  template <class Group>
+  void take_groups(std::list<std::string>& state_names, std::list<std::string>& next_names,
+                   Group& input_names, Group& output_names, Group& local_names,
+                   const char* which);
 };
 
 #endif
