@@ -7,7 +7,7 @@ prog=$1
 out="$GUI_TEST_DIR/out.txt"
 "$prog" input >"$out" 2>&1 &
 pid=$!
-wid=$(find_window '^Inputs Pannel$')
+wid=$(find_window '^Inputs Pannel$') || exit 1  # fail() ran in the subshell
 click "$wid" 50 38            # "Signal" row 1
 click "$wid" 210 180          # GO at (180, 170, 60, 20)
 wait_for 5 grep -qx "go values=10" "$out" || fail "no GO: $(cat "$out")"

@@ -7,7 +7,7 @@ out="$GUI_TEST_DIR/out.txt"
 printf 'a\nb\n' >"$GUI_TEST_DIR/in"
 "$prog" "$GUI_TEST_DIR/in" >"$out" 2>&1 &
 pid=$!
-wid=$(find_window '^Messages$')
+wid=$(find_window '^Messages$') || exit 1  # fail() ran in the subshell
 xdotool mousemove --sync --window "$wid" 200 300
 xdotool windowfocus "$wid" 2>/dev/null
 xdotool key Escape

@@ -11,7 +11,7 @@ printf 'first line\n\n50%% of %%s done\nlast line\n' >"$text"
 cd "$GUI_TEST_DIR"
 "$prog" "$text" >"$out" 2>&1 &
 pid=$!
-wid=$(find_window '^Messages$')
+wid=$(find_window '^Messages$') || exit 1  # fail() ran in the subshell
 wait_for 5 grep -qx 'window \[Messages\] 490x570' "$out" || fail "no Messages window: $(cat "$out")"
 grep -A4 'window \[Messages\]' "$out" | grep '^line' >"$GUI_TEST_DIR/lines"
 printf 'line [first line]\nline []\nline [50%% of %%s done]\nline [last line]\n' \
@@ -24,7 +24,7 @@ printf 'line [first line]\nline []\nline [50%% of %%s done]\nline [last line]\n'
 save_as() {
   click "$wid" 105 545
   local fw
-  fw=$(find_window '^save message$')
+  fw=$(find_window '^save message$') || exit 1  # fail() ran in the subshell
   sleep 0.3   # the selector fills its list before it takes keys
   xdotool mousemove --sync --window "$fw" 100 100
   xdotool windowfocus "$fw" 2>/dev/null
@@ -44,7 +44,7 @@ cmp -s "$text" "$saved" || fail "second save differs: $(od -c "$saved" | head)"
 
 # a cancelled selector writes nothing and leaves the window open
 click "$wid" 105 545
-fw=$(find_window '^save message$')
+fw=$(find_window '^save message$') || exit 1  # fail() ran in the subshell
 sleep 0.3
 xdotool mousemove --sync --window "$fw" 100 100
 xdotool windowfocus "$fw" 2>/dev/null

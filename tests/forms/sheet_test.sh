@@ -8,7 +8,7 @@ prog=$1
 out="$GUI_TEST_DIR/out.txt"
 "$prog" >"$out" 2>&1 &
 pid=$!
-wid=$(find_window '^forms sheet$')
+wid=$(find_window '^forms sheet$') || exit 1  # fail() ran in the subshell
 wait_for 5 grep -qx drawn "$out" || fail "not drawn"
 WHITE="255,255,255" BLUE="0,0,255" YELLOW="255,255,0" RED="255,0,0"
 GREEN="0,255,0" BLACK="0,0,0"

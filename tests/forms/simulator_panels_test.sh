@@ -11,7 +11,7 @@ prog=$1
 out="$GUI_TEST_DIR/out.txt"
 "$prog" simulator >"$out" 2>&1 &
 pid=$!
-wid=$(find_window '^forms simulator$')
+wid=$(find_window '^forms simulator$') || exit 1  # fail() ran in the subshell
 
 BLUE="0,0,255" YELLOW="255,255,0" RED="255,0,0" GREY="192,192,192"
 # light i (0-based) of the output panel at x0 = 400: box (407, 34 + 16i, 10, 12)

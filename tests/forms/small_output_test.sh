@@ -10,7 +10,7 @@ prog=$1
 out="$GUI_TEST_DIR/out.txt"
 "$prog" small >"$out" 2>&1 &
 pid=$!
-wid=$(find_window '^Tiny$')
+wid=$(find_window '^Tiny$') || exit 1  # fail() ran in the subshell
 expect_out() { wait_for 5 grep -qx "$1" "$out" || fail "no line '$1' in: $(cat "$out")"; }
 PLUS="80 76" MINUS="40 76"
 expect_out "page n3"

@@ -6,7 +6,7 @@ prog=$1
 out="$GUI_TEST_DIR/out.txt"
 "$prog" >"$out" 2>&1 &
 pid=$!
-wid=$(find_window '^forms smoke$')
+wid=$(find_window '^forms smoke$') || exit 1  # fail() ran in the subshell
 expect_pixel "$wid" 50 30 "0,0,255"
 expect_pixel "$wid" 5 5 "192,192,192"
 click "$wid" 150 90

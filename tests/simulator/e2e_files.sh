@@ -62,6 +62,6 @@ grep -q '^label' "$out" && fail "box for a failed pre-pass: $(cat "$out")"
 printf '.model long\n.inputs a\n.outputs y\n.names a y\n1 1 1\n.end\n' >"$d/long.blif"
 start_kelvane "$d/long.blif"
 expect_status "$pid" 1
-grep -q "\by\b" "$err" || fail "variable not named: $(cat "$err")"
+expect_err "error in blif definition about y variable"
 no_window '^blif simulator$' || fail "window shown"
 echo "files: ok"

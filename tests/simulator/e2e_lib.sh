@@ -28,8 +28,9 @@ start_kelvane() {
 
 # open_simulator: waits for the simulator window; sets wid and H
 open_simulator() {
-  wid=$(find_window '^blif simulator$')
+  wid=$(find_window '^blif simulator$') || exit 1  # fail() ran in the subshell
   H=$(win_height "$wid")
+  [ -n "$H" ] || fail "no height for window $wid"
 }
 
 press() {  # press GO|INIT|QUIT

@@ -49,7 +49,7 @@ STEP=5; lights "REG:0=BLUE REG:1=BLUE LOC:0=YELLOW OUT:0=YELLOW"
 echo end >&4
 wait_for 10 grep -qx "client exit 0" "$out" || fail "no end: $(cat "$out" "$err")"
 exec 4>&-
-wait "$pid"
+wait "$pid" || fail "stepper status $?: $(cat "$out" "$err")"
 no_window '^blif simulator$' || fail "window still shown"
 
 # QUIT in the window leaves the link loop as well, with status 0
@@ -64,16 +64,19 @@ wait_for 10 no_window '^blif simulator$' || fail "window still shown after QUIT"
 echo end >&4
 wait_for 10 grep -qx "client exit 0" "$out" || fail "no end: $(cat "$out" "$err")"
 exec 4>&-
-wait "$pid"
+wait "$pid" || fail "stepper status $?: $(cat "$out" "$err")"
 
 # outputs of a dropped step: 2 where the step could not evaluate them
 got=$(cd "$GUI_TEST_DIR" && timeout 20 "$driver" -i a -o one,y,z -s 0,1,0 -t 10 -- \
-      "$KELVANE" undefined.blif -automemlink {} 2>"$err" & 
-      mw=$(find_window '^Messages$')
+      "$KELVANE" undefined.blif -automemlink {} 2>"$err" &
+      dpid=$!
+      mw=$(find_window '^Messages$') || exit 1
       xdotool mousemove --sync --window "$mw" 200 300
       xdotool windowfocus "$mw" 2>/dev/null
       xdotool key Escape
-      wait)
+      wait "$dpid")
+rc=$?
+[ "$rc" = 0 ] || fail "driver status $rc for undefined through the link: $got $(cat "$err")"
 [ "$got" = $'step 1: one=1 y=0 z=2\nstep 2: one=1 y=2 z=2\nstep 3: one=1 y=0 z=2\nclient exit 0' ] \
   || fail "undefined through the link: $got $(cat "$err")"
 echo "link: ok"

@@ -10,7 +10,7 @@ cp "$2/counter.blif" "$GUI_TEST_DIR/"
 cd "$GUI_TEST_DIR"
 
 focus_selector() {
-  fw=$(find_window '^load blif file$')
+  fw=$(find_window '^load blif file$') || exit 1  # fail() ran in the subshell
   sleep 0.3   # the selector fills its list before it takes keys
   xdotool mousemove --sync --window "$fw" 100 100
   xdotool windowfocus "$fw" 2>/dev/null
