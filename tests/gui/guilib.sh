@@ -3,7 +3,9 @@
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# find_window NAME-REGEX -> prints the id of the visible window with that title
+# find_window NAME-REGEX -> prints the id of the visible window with that title.
+# Its fail only ends the command substitution: call it as
+#   wid=$(find_window '^title$') || exit 1
 find_window() {
   local wid
   wid=$(timeout 15 xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n1)
