@@ -580,3 +580,38 @@ TEST_F(RunCommand, ACommandLineIsOneProgramName) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- The PostScript path of the viewer -------------------------------------------------
+
+// ps2pdf turns tmp.ps into tmp.pdf, the viewer program (a stub acroread
+// first on the path) gets tmp.pdf, and both files go afterwards.
+TEST(ViewerPostScript, ConvertsShowsAndRemoves) {
+  if (!tool_present("ps2pdf") || !tool_present("qpdf"))
+    GTEST_SKIP() << "ps2pdf or qpdf is not installed";
+  Dir dir;
+  ASSERT_FALSE(dir.path.empty());
+  char old[4096];
+  ASSERT_EQ(getcwd(old, sizeof old), old);
+  ASSERT_EQ(chdir(dir.path.c_str()), 0);
+  dir.write("acroread", "#!/bin/sh\ncp \"$1\" seen.pdf\nprintf '%s\\n' \"$@\" >seen.args\n");
+  chmod(dir.file("acroread").c_str(), 0755);
+  std::string path = getenv("PATH") ? getenv("PATH") : "";
+  setenv("PATH", (dir.path + ":" + path).c_str(), 1);
+
+  write_document({"#C10 ", "hello", "world"}, Form::postscript, dir, "tmp.ps");
+  {
+    OFD_afficheur viewer(nullptr, 1);
+    viewer.imprime_tmp_ps();
+  }
+  setenv("PATH", path.c_str(), 1);
+  EXPECT_EQ(dir.read("seen.args"), "tmp.pdf\n");
+  std::string out;
+  EXPECT_EQ(dir.run("qpdf --check seen.pdf", &out), 0) << out;
+  EXPECT_NE(access("tmp.pdf", F_OK), 0);
+  EXPECT_NE(access("tmp.ps", F_OK), 0);
+  ASSERT_EQ(chdir(old), 0);
+}
+
+}  // namespace
