@@ -53,7 +53,9 @@ doc="$dir/document"
 {
   echo "#C8 12 "
   echo "#T"
-  long=$(printf 'x%.0s' $(seq 1 392))
+  # its second list line begins with '@': marked "@." so that FLTK shows
+  # it as it is rather than reading a format code
+  long="$(printf 'x%.0s' $(seq 1 154))@b$(printf 'x%.0s' $(seq 1 236))"
   echo "#C393 "
   echo "${long}E"
   echo "#C8 12 "
@@ -84,9 +86,11 @@ title=$(grep -m1 '^label \[viewer test: ' "$out" | sed 's/^label \[\(.*\)\]$/\1/
 awk '/^state /{n++} n==1 && /^list /' "$out" | sed 's/^list \[\(.*\)\]$/\1/' >"$dir/page1"
 [ "$(sed -n 1p "$dir/page1")" = "" ] || fail "column line shows as: $(sed -n 1p "$dir/page1")"
 [ "$(sed -n 2p "$dir/page1")" = "$(printf -- '-%.0s' $(seq 1 122))" ] || fail "rule line"
-[ "$(sed -n 4,6p "$dir/page1" | awk '{print length($0)}' | tr '\n' ' ')" = "161 161 78 " ] \
+[ "$(sed -n 4,6p "$dir/page1" | awk '{print length($0)}' | tr '\n' ' ')" = "161 163 78 " ] \
   || fail "long line pieces: $(sed -n 4,6p "$dir/page1" | awk '{print length($0)}')"
-[ "$(sed -n 4,6p "$dir/page1" | tr -d '\n')" = "@f@S12 ${long}E" ] || fail "long line text"
+[ "$(sed -n 5p "$dir/page1" | cut -c1-4)" = "@.@b" ] || fail "second piece: $(sed -n 5p "$dir/page1")"
+[ "$(sed -n 4,6p "$dir/page1" | tr -d '\n')" = "@f@S12 $(printf 'x%.0s' $(seq 1 154))@.@b$(printf 'x%.0s' $(seq 1 236))E" ] \
+  || fail "long line text"
 [ "$(sed -n 8p "$dir/page1")" = "@f@S12 row 1   value 1" ] || fail "row 1: $(sed -n 8p "$dir/page1")"
 [ "$(sed -n 82p "$dir/page1")" = "@f@S12 row 75  value 75" ] || fail "row 75: $(sed -n 82p "$dir/page1")"
 
