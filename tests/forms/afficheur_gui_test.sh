@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The document viewer driven with xdotool: page buttons at both ends, the
 # page-number field (in and out of range), the text export, the PDF export
-# handed to a stub viewer command (then removed), a symbolic link planted
-# as tmp.txt (refused, with a message), CANCEL; then in French with no
-# command: the PDF export kept with its message, and a close by Escape.
+# handed to a stub viewer command (then removed), symbolic links planted
+# as tmp.txt and tmp.pdf (refused, with a message), CANCEL; then in French
+# with no command: the PDF export kept with its message, and a close by
+# Escape.
 set -u
 . "$(dirname "$0")/../gui/guilib.sh"
 prog=$1
@@ -137,6 +138,17 @@ wait_for 5 grep -qx 'label \[cannot write tmp.txt file\]' "$out" || fail "no fai
 dismiss_box
 [ "$(cat "$dir/victim")" = precious ] || fail "the link was followed"
 rm -f tmp.txt
+
+# the same for tmp.pdf, and the viewer command is not run on it
+rm -f "$dir/seen.pdf"
+ln -s "$dir/victim" tmp.pdf
+click_at "$wid" 510 455
+wait_for 5 grep -qx 'label \[cannot write tmp.pdf file\]' "$out" || fail "no pdf failure message: $(tail -5 "$out")"
+dismiss_box
+[ "$(cat "$dir/victim")" = precious ] || fail "the pdf link was followed"
+[ -e "$dir/seen.pdf" ] && fail "the command ran after a failed export"
+[ -L tmp.pdf ] || fail "the planted link was removed"
+rm -f tmp.pdf
 
 click_at "$wid" 75 455
 wait_exit "$pid" 10 || fail "exit status $?"
