@@ -32,6 +32,10 @@ int cvl_texte_valide(std::string const& text);
 // 1 when a bare name of a chart file reads back as the same name: a word of
 // ASCII letters, digits and '_', not all digits.
 int cvl_nom_valide(std::string const& name);
+// A coordinate as chart files write it: the default stream notation (six
+// significant digits), spelt out in plain decimals where that notation
+// would use an exponent, which the reader does not take.
+std::string cvl_coord_text(double v);
 
 // The run placed in a state.
 class cvl_run_instance {
