@@ -1,0 +1,189 @@
+// Compiled-automaton texts of the forest: qlc in versions 0.3.0 (covers),
+// 2.0.4 (a node table and one line per equation) and current (2.0.4 plus
+// each equation's dependencies), and the qla listing of every variable's
+// neighbourhood. Variables are written as numbers from a renaming table.
+
+#include <iostream>
+#include <sstream>
+
+#include "Bddexpression.h"
+#include "Bddexpressionwood.h"
+#include "complement_set.h"
+#include "g_ostream.h"
+
+namespace {
+
+bool handle_present(const bdd& f)
+{
+    return f.manager_ref() != nullptr && f.node() != nullptr;
+}
+
+long late_of(const Bddexpression& e)
+{
+    Bddexpressionwood* w = e.wood;
+    long i = w->pbddman->Bdd_if_index(e.bddvar);
+    if (i < 0 || i >= w->nb_bdd_vars_used) return 0;
+    return w->late_dates[i];
+}
+
+// Writes text after a comment head; every further line of it is a comment
+// too, so that the text never mixes code into the expressions section.
+void write_comment(std::ostream& os, const std::string& head, const std::string& text)
+{
+    os << head;
+    std::istringstream in(text);
+    std::string line;
+    bool first = true;
+    while (std::getline(in, line)) {
+        if (!first) os << "// ";
+        os << line << std::endl;
+        first = false;
+    }
+    if (first) os << std::endl;
+}
+
+enum class qlc_version { v0_3_0, v2_0_4, current };
+
+std::string comment_text(Bddexpression* e, qlc_version v, int opt)
+{
+    std::ostringstream s;
+    if (v == qlc_version::current)
+        e->put_doc(s, "node");
+    else
+        e->put_lustre_compatibilite(s, v == qlc_version::v0_3_0 ? opt : 1);
+    return s.str();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// One equation
+
+void Bddexpression::put_qlc_0_3_0(std::ostream& os, long* renaming, int opt)
+{
+    if (wood == nullptr || wood->pbddman == nullptr) return;
+    if (!handle_present(bddvar) || !handle_present(bddexp)) return;
+    os << early_date << " " << late_of(*this) << std::endl;
+    wood->pbddman->QLC_print(os, renaming, bddvar, bddexp, opt);
+}
+
+void Bddexpression::put_qlc_2_0_4(std::ostream& os, long* renaming)
+{
+    if (wood == nullptr || wood->pbddman == nullptr || !handle_present(bddvar)) return;
+    long v = wood->pbddman->Bdd_if_index(bddvar);
+    os << early_date << " " << late_of(*this) << " " << renaming[v] << ":";
+    if (handle_present(bddexp))
+        os << bddexp.node()->local_id() << "," << bddexp.link_type();
+    else
+        os << "-3,-3";
+}
+
+void Bddexpression::put_qlc(std::ostream& os, long* renaming)
+{
+    if (wood == nullptr || wood->pbddman == nullptr || !handle_present(bddvar)) return;
+    put_qlc_2_0_4(os, renaming);
+    os << ",(";
+    for (long d : dependances) os << renaming[d] << " ";
+    os << ")";
+}
+
+// ---------------------------------------------------------------------------
+// The forest
+
+namespace {
+
+template <class Write>
+void write_expressions(Bddexpressionwood* w, std::ostream& os, long* renaming, int comments,
+                       qlc_version v, int opt, Write write)
+{
+    for (long i : w->expression_ids) {
+        if (i < 0 || i >= w->nb_bdd_vars_used) continue;
+        Bddexpression* e = w->exp_table[i];
+        if (e == nullptr) continue;
+        if (renaming[i] != -1) {
+            if (comments)
+                write_comment(os, "// expression " + std::to_string(i) + ":",
+                              comment_text(e, v, opt));
+            write(e);
+            os << std::endl;
+        } else if (comments) {
+            write_comment(os, "// no generate expression about:" + std::to_string(i) + ":",
+                          comment_text(e, v, opt));
+            os << std::endl;
+        }
+    }
+}
+
+}  // namespace
+
+void Bddexpressionwood::Put_qlc_0_3_0(std::ostream& os, long* renaming, int opt, int comments)
+{
+    if (!writable_forest("Put_qlc_0_3_0")) return;
+    write_expressions(this, os, renaming, comments, qlc_version::v0_3_0, opt,
+                      [&](Bddexpression* e) { e->put_qlc_0_3_0(os, renaming, opt); });
+}
+
+void Bddexpressionwood::write_qlc_nodes(std::ostream& os, long* renaming)
+{
+    pbddman->Bdd_global_clear_marks();
+    std::list<bdd> roots;
+    for (long i : expression_ids) {
+        if (i < 0 || i >= nb_bdd_vars_used || exp_table[i] == nullptr) continue;
+        if (renaming[i] == -1) continue;
+        roots.push_back(exp_table[i]->bddexp);
+    }
+    pbddman->Print_bdds_list_by_nodes_list(os, roots, renaming);
+    os << "expressions:" << std::endl;
+}
+
+void Bddexpressionwood::Put_qlc_2_0_4(std::ostream& os, long* renaming, int comments)
+{
+    if (!writable_forest("Put_qlc_2_0_4")) return;
+    write_qlc_nodes(os, renaming);
+    write_expressions(this, os, renaming, comments, qlc_version::v2_0_4, 1,
+                      [&](Bddexpression* e) { e->put_qlc_2_0_4(os, renaming); });
+}
+
+void Bddexpressionwood::Put_qlc(std::ostream& os, long* renaming, int comments)
+{
+    if (!writable_forest("Put_qlc")) return;
+    write_qlc_nodes(os, renaming);
+    write_expressions(this, os, renaming, comments, qlc_version::current, 1,
+                      [&](Bddexpression* e) { e->put_qlc(os, renaming); });
+}
+
+void Bddexpressionwood::write_qla(std::ostream& os, long* renaming, std::set<long>& visible,
+                                  const std::string* qlc_name)
+{
+    // The walks behind each line end the program on a loop: refuse first.
+    if (!writable_forest("Put_qla")) return;
+    std::set<long> none;
+    for (long i = 0; i < nb_bdd_vars_used; i++) {
+        std::set<long> down = set_reencoding(set_inter(down_dependances(i, 1, none), visible),
+                                             renaming);
+        std::set<long> up = set_reencoding(set_inter(up_dependances(i, 1, none), visible),
+                                           renaming);
+        if (renaming[i] < 0) continue;
+        os << renaming[i] << " : " << up << ":" << up_critical_path(i, 1, 1) << ", " << down
+           << ":" << down_critical_path(i, 1, 0);
+        if (qlc_name == nullptr) {
+            Bddexpression* e = exp_table[i];
+            if (e != nullptr && !e->expdef.empty()) os << "[\"" << e->expdef << "\"]";
+        } else {
+            os << "[\"" << *qlc_name << ".qlc:" << renaming[i] << "\"]";
+        }
+        os << ";" << std::endl;
+    }
+}
+
+void Bddexpressionwood::Put_qla(std::ostream& os, long* renaming, std::set<long>& visible,
+                                int)
+{
+    write_qla(os, renaming, visible, nullptr);
+}
+
+void Bddexpressionwood::Put_qla(std::ostream& os, long* renaming, std::set<long>& visible,
+                                int, std::string qlc_name)
+{
+    write_qla(os, renaming, visible, &qlc_name);
+}
