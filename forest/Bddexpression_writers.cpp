@@ -499,6 +499,56 @@ void node_code(std::ostream& os, const Bddexpression* e, const std::string& head
        << e->bddexp.node()->global_id() << root_after;
 }
 
+bool literal_node(const bdd_node* f, const bdd_node* one)
+{
+    return f->then_node() == one && f->else_node() == one && f->else_link_type() == -1;
+}
+
+// The node lines of the C form: those of the package's node printer, with
+// each product in parentheses. Without them gcc's -Wall asks for them
+// ("&&" within "||"), and a C text meant for -Werror builds must not.
+// Marks are read and set as the node printer does.
+void c_node_lines(bddpp_manager* man, std::ostream& os, bdd_node* root,
+                  const std::string& array, const std::string& prefix,
+                  const std::string& suffix)
+{
+    const bdd_node* one = man->Bdd_node_one();
+    auto ref = [&](const bdd_node* f) {
+        return array + "[" + std::to_string(f->global_id()) + "]";
+    };
+    // Post-order without recursion: a node is written after its children.
+    std::vector<std::pair<bdd_node*, int>> stack;
+    if (root != nullptr && !root->is_marked() && root->my_manager() == man)
+        stack.emplace_back(root, 0);
+    if (!stack.empty()) root->mark();
+    while (!stack.empty()) {
+        bdd_node* f = stack.back().first;
+        int& step = stack.back().second;
+        if (f != one && !literal_node(f, one) && step < 2) {
+            bdd_node* c = step == 0 ? f->then_node() : f->else_node();
+            step++;
+            if (c != nullptr && !c->is_marked() && c->my_manager() == man) {
+                c->mark();
+                stack.emplace_back(c, 0);
+            }
+            continue;
+        }
+        stack.pop_back();
+        if (f == one) {
+            os << "   " << ref(f) << "= !0;" << std::endl;
+            continue;
+        }
+        std::string v = prefix + man->Name_var_by_index(f->var_index()) + suffix;
+        os << "  " << ref(f) << "= ";
+        if (literal_node(f, one))
+            os << v;
+        else
+            os << "(" << v << " && " << ref(f->then_node()) << ") || (!" << v << " && "
+               << (f->else_link_type() == -1 ? "!" : "") << ref(f->else_node()) << ")";
+        os << ";" << std::endl;
+    }
+}
+
 std::string csharp_margin(int indent)
 {
     if (indent == 0) return "  ";
@@ -524,10 +574,7 @@ void Bddexpression::put_c(std::ostream& os, const std::string& array_name,
                        name_suffix;
     node_code(
         os, this, head, name_prefix, name_suffix,
-        [&](bdd_node* f) {
-            man->Print_node_for_eval(" || ", " && ", "!", "", name_prefix, name_suffix, "0",
-                                     ";", array_name, os, f);
-        },
+        [&](bdd_node* f) { c_node_lines(man, os, f, array_name, name_prefix, name_suffix); },
         "= !", array_name + "[", "];");
 }
 
