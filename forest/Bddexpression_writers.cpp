@@ -76,7 +76,7 @@ const std::vector<std::string>& keywords(target t)
         "return", "short", "signed", "sizeof", "static", "static_assert", "static_cast",
         "struct", "switch", "template", "this", "thread_local", "throw", "true", "try",
         "typedef", "typeid", "typename", "union", "unsigned", "using", "virtual", "void",
-        "volatile", "wchar_t", "while", "xor", "xor_eq", "main", "sc_main", "clk", "reset"};
+        "volatile", "wchar_t", "while", "xor", "xor_eq", "main", "sc_main"};
     static const std::vector<std::string> cs = {
         "abstract", "as", "base", "bool", "break", "byte", "case", "catch", "char",
         "checked", "class", "const", "continue", "decimal", "default", "delegate", "do",
@@ -114,7 +114,7 @@ const std::vector<std::string>& keywords(target t)
         "record", "register", "reject", "rem", "report", "return", "rol", "ror",
         "select", "severity", "signal", "shared", "sla", "sll", "sra", "srl", "subtype",
         "then", "to", "transport", "type", "unaffected", "units", "until", "use",
-        "variable", "wait", "when", "while", "with", "xnor", "xor", "clk", "reset"};
+        "variable", "wait", "when", "while", "with", "xnor", "xor"};
     static const std::vector<std::string> none;
     switch (t) {
     case target::c: return c;
@@ -807,6 +807,7 @@ void Bddexpressionwood::Put_vhdl(std::ostream& os, const std::string& signal_nam
     if (!writable_forest("Put_vhdl")) return;
     reserved_names r;
     r.array = signal_name;
+    r.extra = {"clk", "reset"};  // the process's own ports
     if (names_refused(this, "Put_vhdl", target::vhdl, r)) return;
     pbddman->Bdd_global_clear_marks();
     std::list<long> order = earliest_sort();
