@@ -5,6 +5,7 @@
 
 #include <iostream>
 #include <sstream>
+#include <vector>
 
 #include "Bddexpression.h"
 #include "Bddexpressionwood.h"
@@ -42,6 +43,48 @@ void write_comment(std::ostream& os, const std::string& head, const std::string&
     if (first) os << std::endl;
 }
 
+// The cover that the package's QLC_print writes, line for line, at the
+// cost of the function's support and products rather than of every
+// variable of the manager per row: a forest of 10^5 equations has as many
+// variables, and the whole text would cost their square.
+void qlc_cover(std::ostream& os, bddpp_manager* man, long* renaming, const bdd& left,
+               const bdd& f, int opt)
+{
+    if (!man->Bdd_is_var(left) || left.manager_ref() != man) {
+        man->QLC_print(os, renaming, left, f, opt);  // its own refusal
+        return;
+    }
+    std::set<long> support = man->set_of_index_depend_on(f);
+    std::vector<bdd> products;
+    int n = man->Bdd_sop_vector(f, products, opt);
+    if (n > 999999) {
+        man->QLC_print(os, renaming, left, f, opt);  // its own limit
+        return;
+    }
+    for (long i : support) os << renaming[i] << " ";
+    os << renaming[man->Bdd_if_index(left)] << ":\n";
+    if (support.empty()) {
+        os << (man->Bdd_is_zero_tautologic(f) ? "0" : "1") << ";\n";
+        return;
+    }
+    std::vector<std::pair<long, int>> lits;
+    for (int k = 0; k < n; k++) {
+        lits.clear();
+        man->Bdd_node_to_literal_list(products[static_cast<size_t>(k)].link_type(),
+                                      products[static_cast<size_t>(k)].node(), lits);
+        size_t at = 0;
+        for (long i : support) {
+            while (at < lits.size() && lits[at].first < i) at++;
+            if (at < lits.size() && lits[at].first == i)
+                os << (lits[at].second == 1 ? "1" : "0");
+            else
+                os << "-";
+            os << " ";
+        }
+        os << " 1" << (k == n - 1 ? ";\n" : ",\n");
+    }
+}
+
 enum class qlc_version { v0_3_0, v2_0_4, current };
 
 std::string comment_text(Bddexpression* e, qlc_version v, int opt)
@@ -64,7 +107,7 @@ void Bddexpression::put_qlc_0_3_0(std::ostream& os, long* renaming, int opt)
     if (wood == nullptr || wood->pbddman == nullptr) return;
     if (!handle_present(bddvar) || !handle_present(bddexp)) return;
     os << early_date << " " << late_of(*this) << std::endl;
-    wood->pbddman->QLC_print(os, renaming, bddvar, bddexp, opt);
+    qlc_cover(os, wood->pbddman, renaming, bddvar, bddexp, opt);
 }
 
 void Bddexpression::put_qlc_2_0_4(std::ostream& os, long* renaming)

@@ -816,11 +816,29 @@ void Bddexpressionwood::Put_vhdl(std::ostream& os, const std::string& signal_nam
     os << "  if (reset = '0') then " << std::endl;
     for (const std::string& o : outputs) os << "    " << o << " <= '0';" << std::endl;
     for (const std::string& l : reset_lines) os << "    " << l << ";" << std::endl;
-    for (const std::string& in : inputs)
-        pbddman->Print_node_for_eval_VHDL_reset_input(signal_name, os, in);
+    // The package's input printers look for the input's literal node through
+    // the whole unique table, once per input; a variable has exactly one
+    // literal node, so the same lines come straight from it.
+    std::vector<bdd_node*> literal(inputs.size(), nullptr);
+    size_t k = 0;
+    for (const std::string& in : inputs) {
+        long idx = pbddman->Index_var_by_name(in);
+        if (idx >= 0) literal[k] = pbddman->Bdd_var_by_index(idx).node();
+        k++;
+    }
+    auto node_ref = [&](const bdd_node* f) {
+        return "      " + signal_name + "(" + std::to_string(f->global_id()) + ") <= ";
+    };
+    for (bdd_node* f : literal)
+        if (f != nullptr) os << node_ref(f) << "'0';" << std::endl;
     os << "  elsif ( clk'event and clk='1') then " << std::endl;
-    for (const std::string& in : inputs)
-        pbddman->Print_node_for_eval_VHDL_input("", "", signal_name, os, in);
+    k = 0;
+    for (const std::string& in : inputs) {
+        bdd_node* f = literal[k++];
+        if (f == nullptr) continue;
+        f->mark();  // the node code must not define it again
+        os << node_ref(f) << in << ";" << std::endl;
+    }
     os << "  elsif ( clk'event and clk='0') then " << std::endl;
     for (long i = 0; i < nb_bdd_vars_used; i++) {
         Bddexpression* e = exp_table[i];

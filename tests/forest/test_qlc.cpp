@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "forest_fixture.h"
+#include "writer_forests.h"
 
 namespace {
 
@@ -128,6 +129,25 @@ TEST_F(QlcTest, SharedNodesAreListedOnce)
     EXPECT_EQ(text([&](std::ostream& os) { wood->Put_qlc_2_0_4(os, ren, 0); }),
               "3\n0: 10:1:2,-1\n1: 11:2:2,-1\n2: -1:-3:-3,1\nexpressions:\n"
               "1 0 12:0,1\n1 0 13:0,-1\n");
+}
+
+TEST(QlcCover, VersionZeroCoverIsThePackagesQlcCover)
+{
+    for (unsigned seed : {1u, 2u, 5u, 8u}) {
+        writer_forest f(seed, 5, 18);
+        std::vector<long> ren;
+        for (long i = 0; i < f.man->Nb_bdd_vars(); i++) ren.push_back(100 + 3 * i);
+        for (long e : f.equations) {
+            Bddexpression* q = f.wood->exp_table[e];
+            for (int opt : {0, 1}) {
+                std::ostringstream mine, package;
+                q->put_qlc_0_3_0(mine, ren.data(), opt);
+                package << q->early_date << " " << f.wood->late_dates[e] << "\n";
+                f.man->QLC_print(package, ren.data(), q->bddvar, q->bddexp, opt);
+                EXPECT_EQ(mine.str(), package.str()) << "seed " << seed << " eq " << e;
+            }
+        }
+    }
 }
 
 }  // namespace
