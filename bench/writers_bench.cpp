@@ -1,8 +1,7 @@
 // Times every equation writer of the forest on a generated circuit-like
 // forest of 10^5 equations (inputs, then equations each reading two or
-// three variables of a sliding window), beside the forest dump; then the
-// qla listing, loop breaking, constant propagation and wire elimination on
-// 10^4 equations.
+// three variables of a sliding window), beside the forest dump; then loop
+// breaking, constant propagation and wire elimination on 10^4 equations.
 //
 // Usage: writers_bench [equations]   (default 100000)
 
@@ -129,45 +128,32 @@ int main(int argc, char** argv)
         time_it("Put_qlc_0_3_0", [&](std::ostream& os) { w->Put_qlc_0_3_0(os, ren.data(), 1, 1); });
         time_it("Put_qlc_2_0_4", [&](std::ostream& os) { w->Put_qlc_2_0_4(os, ren.data(), 1); });
         time_it("Put_qlc", [&](std::ostream& os) { w->Put_qlc(os, ren.data(), 1); });
+        // qla shows the inputs and a few thousand outputs: with every
+        // variable visible each line lists whole cones, and the text grows
+        // with the square of a forest this deep.
+        std::set<long> visible;
+        for (long i = 0; i < f.inputs; i++) visible.insert(i);
+        for (long i = 0; i < nv && visible.size() < 1000; i++)
+            if (w->exp_table[i] != nullptr && w->readers[i].empty()) visible.insert(i);
+        time_it("Put_qla", [&](std::ostream& os) { w->Put_qla(os, ren.data(), visible, 0); });
     }
 
     long m = n / 10;
-    {
-        // Each qla line holds the transitive readers and dependencies of its
-        // variable: on a circuit this deep the text grows with the square of
-        // the forest, so it is timed on the smaller forest.
-        forest f;
-        circuit(f, m);
-        long nv = f.man->Nb_bdd_vars();
-        std::vector<long> ren(static_cast<size_t>(nv));
-        std::set<long> visible;
-        for (long i = 0; i < nv; i++) {
-            ren[static_cast<size_t>(i)] = i;
-            visible.insert(i);
-        }
-        std::cout << "qla on " << m << " equations" << std::endl;
-        time_it("Put_qla", [&](std::ostream& os) { f.wood->Put_qla(os, ren.data(), visible, 0); });
-    }
     std::cout << "simplifications on " << m << " equations" << std::endl;
     {
-        // m / 2 false loops of two equations: a = x ? p : b, b = x ? a : q.
+        // One false loop through m equations: e_k = x ? e_(k+1) : p_k, and
+        // the last one x ? p_0 : e_0; x true or false cuts it.
         forest f;
         bddpp_manager* man = f.man;
-        long pairs = m / 2;
         f.wood->New_var_last("x");
-        for (long k = 0; k < pairs; k++) {
-            f.wood->New_var_last("p" + std::to_string(k));
-            f.wood->New_var_last("a" + std::to_string(k));
-            f.wood->New_var_last("b" + std::to_string(k));
-        }
+        for (long k = 0; k < m; k++) f.wood->New_var_last("p" + std::to_string(k));
+        for (long k = 0; k < m; k++) f.wood->New_var_last("e" + std::to_string(k));
         bdd x = man->Bdd_var_by_index(0);
-        for (long k = 0; k < pairs; k++) {
-            long p = 1 + 3 * k, a = p + 1, b = p + 2;
-            bdd vp = man->Bdd_var_by_index(p), va = man->Bdd_var_by_index(a),
-                vb = man->Bdd_var_by_index(b);
-            new Bddexpression(man->Name_var_by_index(a), f.wood, va, man->Bdd_ite(x, vp, vb), 0, 0);
-            new Bddexpression(man->Name_var_by_index(b), f.wood, vb,
-                              man->Bdd_ite(x, va, man->Bdd_not(vp)), 0, 0);
+        auto p = [&](long k) { return man->Bdd_var_by_index(1 + k); };
+        auto e = [&](long k) { return man->Bdd_var_by_index(1 + m + k); };
+        for (long k = 0; k < m; k++) {
+            bdd g = k + 1 < m ? man->Bdd_ite(x, e(k + 1), p(k)) : man->Bdd_ite(x, p(0), e(0));
+            new Bddexpression(man->Name_var_by_index(1 + m + k), f.wood, e(k), g, 0, 0);
         }
         std::set<long> candidates = {0};
         int ok = 0;

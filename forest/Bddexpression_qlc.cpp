@@ -3,6 +3,8 @@
 // each equation's dependencies), and the qla listing of every variable's
 // neighbourhood. Variables are written as numbers from a renaming table.
 
+#include <algorithm>
+#include <cstdint>
 #include <iostream>
 #include <sstream>
 #include <vector>
@@ -195,11 +197,111 @@ void Bddexpressionwood::Put_qlc(std::ostream& os, long* renaming, int comments)
                       [&](Bddexpression* e) { e->put_qlc(os, renaming); });
 }
 
+namespace {
+
+void write_qla_tail(std::ostream& os, Bddexpressionwood* w, long i, long* renaming,
+                    const std::string* qlc_name)
+{
+    if (qlc_name == nullptr) {
+        Bddexpression* e = w->exp_table[i];
+        if (e != nullptr && !e->expdef.empty()) os << "[\"" << e->expdef << "\"]";
+    } else {
+        os << "[\"" << *qlc_name << ".qlc:" << renaming[i] << "\"]";
+    }
+    os << ";" << std::endl;
+}
+
+// The closures and critical paths of every variable at once, in evaluation
+// order, on a forest without loops: each reader and dependency closure is
+// kept as bits over the visible variables only. Per-variable walks would
+// cost the forest's size for every line. Returns false (nothing written)
+// when the bits would take too much memory or the forest is not in the
+// shape the walks assume; the caller then walks.
+bool qla_by_order(std::ostream& os, Bddexpressionwood* w, long* renaming,
+                  const std::set<long>& visible, const std::string* qlc_name)
+{
+    long n = w->nb_bdd_vars_used;
+    std::vector<long> pos(static_cast<size_t>(n), -1);
+    std::vector<long> vis;
+    for (long v : visible)
+        if (v >= 0 && v < n) {
+            pos[static_cast<size_t>(v)] = static_cast<long>(vis.size());
+            vis.push_back(v);
+        }
+    size_t words = (vis.size() + 63) / 64;
+    if (words == 0) words = 1;
+    if (static_cast<double>(n) * static_cast<double>(words) * 2 * 8 > 512e6) return false;
+    for (long i = 0; i < n; i++)
+        for (long k : w->readers[i])
+            if (k < 0 || k >= n || w->exp_table[k] == nullptr) return false;
+    std::list<long> order = w->earliest_sort();
+    std::vector<uint64_t> up(static_cast<size_t>(n) * words, 0), down(up.size(), 0);
+    std::vector<long> best_up(static_cast<size_t>(n), 0), best_down(static_cast<size_t>(n), 0);
+    auto row = [&](std::vector<uint64_t>& b, long i) { return b.data() + static_cast<size_t>(i) * words; };
+    auto set_bit = [&](uint64_t* r, long v) {
+        long p = pos[static_cast<size_t>(v)];
+        if (p >= 0) r[p / 64] |= uint64_t(1) << (p % 64);
+    };
+    for (long i : order) {
+        uint64_t* r = row(up, i);
+        for (long d : w->exp_table[i]->dependances) {
+            if (d < 0 || d >= n) continue;
+            set_bit(r, d);
+            if (w->exp_table[d] == nullptr) continue;
+            const uint64_t* rd = row(up, d);
+            for (size_t k = 0; k < words; k++) r[k] |= rd[k];
+            best_up[static_cast<size_t>(i)] = std::max(best_up[static_cast<size_t>(i)],
+                                                       w->exp_table[d]->weight + best_up[static_cast<size_t>(d)]);
+        }
+    }
+    auto down_of = [&](long i) {
+        uint64_t* r = row(down, i);
+        for (long k : w->readers[i]) {
+            set_bit(r, k);
+            const uint64_t* rk = row(down, k);
+            for (size_t q = 0; q < words; q++) r[q] |= rk[q];
+            best_down[static_cast<size_t>(i)] = std::max(best_down[static_cast<size_t>(i)],
+                                                         w->exp_table[k]->weight + best_down[static_cast<size_t>(k)]);
+        }
+    };
+    for (auto it = order.rbegin(); it != order.rend(); ++it) down_of(*it);
+    for (long i = 0; i < n; i++)
+        if (w->exp_table[i] == nullptr) down_of(i);
+
+    std::vector<long> numbers;
+    auto write_set = [&](const uint64_t* r) {
+        numbers.clear();
+        for (size_t q = 0; q < words; q++)
+            for (uint64_t b = r[q]; b != 0; b &= b - 1)
+                numbers.push_back(renaming[vis[q * 64 + static_cast<size_t>(__builtin_ctzll(b))]]);
+        std::sort(numbers.begin(), numbers.end());
+        numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+        os << "{";
+        for (size_t k = 0; k < numbers.size(); k++) os << (k ? "," : "") << numbers[k];
+        os << "}";
+    };
+    for (long i = 0; i < n; i++) {
+        if (renaming[i] < 0) continue;
+        Bddexpression* e = w->exp_table[i];
+        long up_path = e == nullptr ? 1 : 1 + e->weight + best_up[static_cast<size_t>(i)];
+        os << renaming[i] << " : ";
+        write_set(row(up, i));
+        os << ":" << up_path << ", ";
+        write_set(row(down, i));
+        os << ":" << best_down[static_cast<size_t>(i)];
+        write_qla_tail(os, w, i, renaming, qlc_name);
+    }
+    return true;
+}
+
+}  // namespace
+
 void Bddexpressionwood::write_qla(std::ostream& os, long* renaming, std::set<long>& visible,
                                   const std::string* qlc_name)
 {
     // The walks behind each line end the program on a loop: refuse first.
     if (!writable_forest("Put_qla")) return;
+    if (qla_by_order(os, this, renaming, visible, qlc_name)) return;
     std::set<long> none;
     for (long i = 0; i < nb_bdd_vars_used; i++) {
         std::set<long> down = set_reencoding(set_inter(down_dependances(i, 1, none), visible),
@@ -209,13 +311,7 @@ void Bddexpressionwood::write_qla(std::ostream& os, long* renaming, std::set<lon
         if (renaming[i] < 0) continue;
         os << renaming[i] << " : " << up << ":" << up_critical_path(i, 1, 1) << ", " << down
            << ":" << down_critical_path(i, 1, 0);
-        if (qlc_name == nullptr) {
-            Bddexpression* e = exp_table[i];
-            if (e != nullptr && !e->expdef.empty()) os << "[\"" << e->expdef << "\"]";
-        } else {
-            os << "[\"" << *qlc_name << ".qlc:" << renaming[i] << "\"]";
-        }
-        os << ";" << std::endl;
+        write_qla_tail(os, this, i, renaming, qlc_name);
     }
 }
 

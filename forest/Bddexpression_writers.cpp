@@ -13,6 +13,7 @@
 #include <cctype>
 #include <iostream>
 #include <sstream>
+#include <unordered_set>
 #include <vector>
 
 #include "Bddexpression.h"
@@ -151,8 +152,7 @@ bool legal_name(target t, const std::string& s)
     if (t == target::blif) {
         if (s.empty() || s[0] == '.') return false;
         for (char c : s)
-            if (std::isspace(static_cast<unsigned char>(c)) || c == '#' || c == '\\' ||
-                c == '=')
+            if (std::isspace(static_cast<unsigned char>(c)) || c == '#' || c == '\\')
                 return false;
         return true;
     }
@@ -673,24 +673,39 @@ void Bddexpression::put_lustre_compatibilite(std::ostream& os, int opt)
     os << ";";
 }
 
-void Bddexpression::put_vhdl(std::ostream& os, const std::string& signal_name,
-                             std::list<std::string>& outputs)
+namespace {
+
+// One equation of the VHDL text; is_output tells the outputs, which the
+// process assigns.
+template <class IsOutput>
+void vhdl_equation(std::ostream& os, const Bddexpression* e, const std::string& signal_name,
+                   IsOutput is_output)
 {
-    if (!writable(this)) return;
-    bddpp_manager* man = wood->pbddman;
-    std::string var = man->Name_var_by_bdd(bddvar);
-    if (in_list(outputs, var)) {
-        man->Print_node_for_eval_VHDL("", "", signal_name, os, bddexp.node());
+    if (!writable(e)) return;
+    bddpp_manager* man = e->wood->pbddman;
+    std::string var = man->Name_var_by_bdd(e->bddvar);
+    const bdd& f = e->bddexp;
+    if (is_output(var)) {
+        man->Print_node_for_eval_VHDL("", "", signal_name, os, f.node());
         os << "      -- final output evaluation of " << var << " in process";
         return;
     }
-    if (man->Bdd_is_var(bddexp)) {
-        os << "      " << var << " <= " << man->Name_var_by_bdd(bddexp) << ";";
+    if (man->Bdd_is_var(f)) {
+        os << "      " << var << " <= " << man->Name_var_by_bdd(f) << ";";
         return;
     }
-    man->Print_node_for_eval_VHDL("", "", signal_name, os, bddexp.node());
-    os << "      " << var << (bddexp.link_type() == -1 ? " <= not " : " <= ") << signal_name
-       << "(" << bddexp.node()->global_id() << ");";
+    man->Print_node_for_eval_VHDL("", "", signal_name, os, f.node());
+    os << "      " << var << (f.link_type() == -1 ? " <= not " : " <= ") << signal_name << "("
+       << f.node()->global_id() << ");";
+}
+
+}  // namespace
+
+void Bddexpression::put_vhdl(std::ostream& os, const std::string& signal_name,
+                             std::list<std::string>& outputs)
+{
+    vhdl_equation(os, this, signal_name,
+                  [&](const std::string& var) { return in_list(outputs, var); });
 }
 
 void Bddexpression::Lustre_writing_node_used(int* flags)
@@ -840,11 +855,15 @@ void Bddexpressionwood::Put_vhdl(std::ostream& os, const std::string& signal_nam
         os << node_ref(f) << in << ";" << std::endl;
     }
     os << "  elsif ( clk'event and clk='0') then " << std::endl;
+    // Looked up once per equation: a list search each time would cost the
+    // number of equations times the number of outputs.
+    std::unordered_set<std::string> output_set(outputs.begin(), outputs.end());
+    auto is_output = [&](const std::string& var) { return output_set.count(var) != 0; };
     for (long i = 0; i < nb_bdd_vars_used; i++) {
         Bddexpression* e = exp_table[i];
         if (!writable(e)) continue;
         std::string name = pbddman->Name_var_by_bdd(e->bddvar);
-        if (!in_list(outputs, name)) continue;
+        if (!is_output(name)) continue;
         os << "      " << name << " <= " << e->bddexp.vhdl_node_name(signal_name) << ";"
            << std::endl;
     }
@@ -854,7 +873,7 @@ void Bddexpressionwood::Put_vhdl(std::ostream& os, const std::string& signal_nam
     os << std::endl;
     os << "-- actualisation" << std::endl;
     for (long i : order) {
-        exp_table[i]->put_vhdl(os, signal_name, outputs);
+        vhdl_equation(os, exp_table[i], signal_name, is_output);
         os << std::endl;
     }
 }

@@ -4,6 +4,9 @@
 
 #include <sstream>
 
+#include "complement_set.h"
+#include "g_ostream.h"
+
 #include "forest_fixture.h"
 #include "writer_forests.h"
 
@@ -147,6 +150,40 @@ TEST(QlcCover, VersionZeroCoverIsThePackagesQlcCover)
                 EXPECT_EQ(mine.str(), package.str()) << "seed " << seed << " eq " << e;
             }
         }
+    }
+}
+
+TEST(QlaListing, EveryLineIsTheClosuresAndCriticalPathsOfItsVariable)
+{
+    for (unsigned seed : {1u, 4u, 9u}) {
+        writer_forest f(seed, 4, 20);
+        long n = f.man->Nb_bdd_vars();
+        std::vector<long> ren;
+        std::set<long> visible;
+        for (long i = 0; i < n; i++) {
+            ren.push_back(i % 5 == 3 ? -1 : 50 - 2 * i);  // not monotonic
+            if (ren.back() >= 0 && i % 3 != 1) visible.insert(i);
+        }
+        for (long e : f.equations) f.wood->exp_table[e]->setW(1 + e % 3);
+        f.wood->exp_table[f.equations[2]]->expdef = "outside";
+        std::ostringstream expect;
+        std::set<long> none;
+        for (long i = 0; i < n; i++) {
+            std::set<long> d = set_reencoding(
+                set_inter(f.wood->down_dependances(i, 1, none), visible), ren.data());
+            std::set<long> u =
+                set_reencoding(set_inter(f.wood->up_dependances(i, 1, none), visible), ren.data());
+            if (ren[static_cast<size_t>(i)] < 0) continue;
+            expect << ren[static_cast<size_t>(i)] << " : " << u << ":"
+                   << f.wood->up_critical_path(i, 1, 1) << ", " << d << ":"
+                   << f.wood->down_critical_path(i, 1, 0);
+            Bddexpression* e = f.wood->exp_table[i];
+            if (e != nullptr && !e->expdef.empty()) expect << "[\"" << e->expdef << "\"]";
+            expect << ";\n";
+        }
+        std::ostringstream got;
+        f.wood->Put_qla(got, ren.data(), visible, 0);
+        EXPECT_EQ(got.str(), expect.str()) << "seed " << seed;
     }
 }
 
