@@ -197,5 +197,21 @@ int main(int argc, char** argv)
         std::cout << "  suppress_wires (chain): " << seconds_since(t0) << " s, "
                   << f.wood->exp_number() << " equations left" << std::endl;
     }
+    {
+        // A chain of and gates with no wire: only the re-dating works.
+        forest f;
+        bddpp_manager* man = f.man;
+        for (long k = 0; k < m; k++) f.wood->New_var_last("i" + std::to_string(k));
+        for (long k = 0; k < m; k++) f.wood->New_var_last("g" + std::to_string(k));
+        for (long k = 0; k < m; k++) {
+            bdd prev = man->Bdd_var_by_index(k == 0 ? 1 : m + k - 1);
+            new Bddexpression(man->Name_var_by_index(m + k), f.wood, man->Bdd_var_by_index(m + k),
+                              man->Bdd_and(prev, man->Bdd_var_by_index(k)), 0, 0);
+        }
+        auto t0 = std::chrono::steady_clock::now();
+        f.wood->suppress_wires();
+        std::cout << "  suppress_wires (chain of gates): " << seconds_since(t0) << " s, "
+                  << f.wood->exp_number() << " equations left" << std::endl;
+    }
     return 0;
 }

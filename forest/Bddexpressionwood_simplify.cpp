@@ -154,6 +154,53 @@ bool readers_substitutable(const Bddexpressionwood* w, long i)
     return true;
 }
 
+// The dates that up_critical_path(b, 1, 1) and down_critical_path(b, 1, 0)
+// give every equation b, from a single pass each way in dependency order;
+// one walk per equation would cost its whole cone. False, with nothing
+// changed, when the forest has a loop: the walks then run as written.
+bool redate_by_order(Bddexpressionwood* w)
+{
+    long n = w->nb_bdd_vars_used;
+    auto eq = [&](long k) { return k >= 0 && k < n && w->exp_table[k] != nullptr; };
+    std::vector<long> pending(static_cast<size_t>(n), 0);
+    std::vector<long> order;
+    long count = 0;
+    for (long i = 0; i < n; i++) {
+        if (!eq(i)) continue;
+        count++;
+        for (long d : w->exp_table[i]->dependances)
+            if (eq(d)) pending[static_cast<size_t>(i)]++;
+        if (pending[static_cast<size_t>(i)] == 0) order.push_back(i);
+    }
+    for (size_t at = 0; at < order.size(); at++) {
+        long d = order[at];
+        for (long k : w->readers[d])
+            if (eq(k) && w->exp_table[k]->dependances.count(d) != 0 &&
+                --pending[static_cast<size_t>(k)] == 0)
+                order.push_back(k);
+    }
+    if (static_cast<long>(order.size()) != count) return false;
+    std::vector<long> up(static_cast<size_t>(n), 0), down(static_cast<size_t>(n), 0);
+    for (long i : order)
+        for (long d : w->exp_table[i]->dependances)
+            if (eq(d))
+                up[static_cast<size_t>(i)] = std::max(up[static_cast<size_t>(i)],
+                                                      w->exp_table[d]->weight + up[static_cast<size_t>(d)]);
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        long i = *it;
+        for (long k : w->readers[i])
+            if (eq(k))
+                down[static_cast<size_t>(i)] = std::max(down[static_cast<size_t>(i)],
+                                                        w->exp_table[k]->weight + down[static_cast<size_t>(k)]);
+    }
+    for (long i : order) {
+        Bddexpression* e = w->exp_table[i];
+        e->early_date = 1 + e->weight + up[static_cast<size_t>(i)];
+        e->setLateDate(down[static_cast<size_t>(i)]);
+    }
+    return true;
+}
+
 }  // namespace
 
 void Bddexpressionwood::suppress_wires(std::list<int>& keep)
@@ -170,6 +217,7 @@ void Bddexpressionwood::suppress_wires(std::list<int>& keep)
     }
     std::list<int> none;
     constants_propagation(none);
+    if (redate_by_order(this)) return;
     for (long b = 0; b < nb_bdd_vars_used; b++) {
         Bddexpression* e = exp_table[b];
         if (e == nullptr) continue;

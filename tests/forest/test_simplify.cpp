@@ -6,6 +6,7 @@
 #include <list>
 
 #include "forest_fixture.h"
+#include "writer_forests.h"
 
 namespace {
 
@@ -252,6 +253,21 @@ TEST_F(SimplifyTest, ImplicantPassesOverAnAbstractEquationWithAMessage)
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("abstract expression g"), std::string::npos);
     EXPECT_EQ(r, NOT(v(0)));
+}
+
+TEST(SuppressWiresDates, EveryEquationGetsItsCriticalPathDates)
+{
+    for (unsigned seed : {1u, 3u, 6u}) {
+        writer_forest f(seed, 4, 27);
+        for (long e : f.equations) f.wood->exp_table[e]->setW(1 + e % 4);
+        f.wood->suppress_wires();
+        ASSERT_GT(f.wood->exp_number(), 3);
+        for (long b : f.wood->expression_ids) {
+            Bddexpression* e = f.wood->exp_table[b];
+            EXPECT_EQ(e->early_date, f.wood->up_critical_path(b, 1, 1)) << seed << " " << b;
+            EXPECT_EQ(f.wood->late_dates[b], f.wood->down_critical_path(b, 1, 0)) << seed << " " << b;
+        }
+    }
 }
 
 }  // namespace
