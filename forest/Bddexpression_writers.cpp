@@ -65,7 +65,7 @@ const std::vector<std::string>& keywords(target t)
         "else", "enum", "extern", "float", "for", "goto", "if", "inline", "int", "long",
         "register", "restrict", "return", "short", "signed", "sizeof", "static", "struct",
         "switch", "typedef", "union", "unsigned", "void", "volatile", "while", "_Bool",
-        "_Complex", "_Imaginary", "bool", "true", "false", "main"};
+        "_Complex", "_Imaginary", "bool", "true", "false"};
     static const std::vector<std::string> cpp = {
         "alignas", "alignof", "and", "and_eq", "asm", "auto", "bitand", "bitor", "bool",
         "break", "case", "catch", "char", "char16_t", "char32_t", "class", "compl", "const",
@@ -77,7 +77,7 @@ const std::vector<std::string>& keywords(target t)
         "return", "short", "signed", "sizeof", "static", "static_assert", "static_cast",
         "struct", "switch", "template", "this", "thread_local", "throw", "true", "try",
         "typedef", "typeid", "typename", "union", "unsigned", "using", "virtual", "void",
-        "volatile", "wchar_t", "while", "xor", "xor_eq", "main", "sc_main"};
+        "volatile", "wchar_t", "while", "xor", "xor_eq"};
     static const std::vector<std::string> cs = {
         "abstract", "as", "base", "bool", "break", "byte", "case", "catch", "char",
         "checked", "class", "const", "continue", "decimal", "default", "delegate", "do",
@@ -88,7 +88,7 @@ const std::vector<std::string>& keywords(target t)
         "public", "readonly", "ref", "return", "sbyte", "sealed", "short", "sizeof",
         "stackalloc", "static", "string", "struct", "switch", "this", "throw", "true",
         "try", "typeof", "uint", "ulong", "unchecked", "unsafe", "ushort", "using",
-        "virtual", "void", "volatile", "while", "Main"};
+        "virtual", "void", "volatile", "while"};
     static const std::vector<std::string> lustre = {
         "node", "returns", "var", "let", "tel", "and", "or", "not", "xor", "if", "then",
         "else", "pre", "fby", "true", "false", "bool", "int", "real", "when", "current",
