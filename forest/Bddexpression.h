@@ -104,6 +104,44 @@ class Bddexpression {
   // Late date of the left variable, stored in the forest.
   void setLateDate(long late);
 
+  // ---- loop breaking -------------------------------------------------------
+  // Splits the equation on variable x into two new cofactor equations and
+  // selects between them; t and f get their indices, -3 each when nothing
+  // was done.
+  void Shannon_expand(long x, long& t, long& f);
+
+  // ---- text writers (one equation, no final newline) -----------------------
+  void put_basic_doc(std::ostream& os, int opt);
+  void put_systemc(std::ostream& os, int opt);
+  void put_cat(std::ostream& os, const std::string& array_name, int opt);
+  void put_latex(std::ostream& os, int opt);
+  void put_esterel(std::ostream& os, int opt);
+  void put_blif(std::ostream& os, const std::string& prefix);
+  void put_tree(std::ostream& os);
+  void put_c(std::ostream& os, const std::string& array_name,
+             std::list<std::string>& pointer_outputs);
+  void put_c(std::ostream& os, const std::string& array_name,
+             std::list<std::string>& pointer_outputs,
+             const std::string& name_prefix, const std::string& name_suffix);
+  void put_csharp(std::ostream& os, const std::string& array_name, int indent);
+  void put_csharp(std::ostream& os, const std::string& array_name);
+  void put_csharp(std::ostream& os, const std::string& array_name,
+                  const std::string& name_prefix,
+                  const std::string& name_suffix, int indent);
+  void put_csharp(std::ostream& os, const std::string& array_name,
+                  const std::string& name_prefix,
+                  const std::string& name_suffix);
+  void put_lustre(std::ostream& os, const std::string& array_name);
+  void put_lustre_arrayless(std::ostream& os, const std::string& node_prefix);
+  void put_doc(std::ostream& os, const std::string& node_prefix);
+  void put_vhdl(std::ostream& os, const std::string& signal_name,
+                std::list<std::string>& outputs);
+  void put_lustre_compatibilite(std::ostream& os, int opt);
+  void Lustre_writing_node_used(int* flags);
+  void put_qlc_0_3_0(std::ostream& os, long* renaming, int opt);
+  void put_qlc_2_0_4(std::ostream& os, long* renaming);
+  void put_qlc(std::ostream& os, long* renaming);
+
   // ---- diagnostics ---------------------------------------------------------
   std::string debug_in_string() const;
   friend std::ostream& operator<<(std::ostream& os, const Bddexpression& e);

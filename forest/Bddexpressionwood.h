@@ -110,6 +110,69 @@ class Bddexpressionwood {
   void internal_global_build_dependances();
   void coherence_dependances_check(std::ostream& os) const;
 
+  // ---- loop breaking -------------------------------------------------------
+  // Breaks false loops by Shannon expansion on pivots taken among the
+  // candidates; returns the variables created, ok = 0 when no pivot fitted.
+  std::set<long> loop_breaking(std::set<long> candidates, int& ok);
+
+  // ---- simplifications -----------------------------------------------------
+  // An equation whose usertype is in keep is never removed.
+  void constants_propagation(std::list<int>& keep);
+  void constants_propagation();
+  int global_tautology();
+  void suppress_wires(std::list<int>& keep);
+  void suppress_wires();
+  void suppress_locals(std::list<int>& keep);
+  void suppress_locals();
+  void suppress_local(long x);
+  void reduce_expressions(bdd assertion, std::list<int>& keep);
+  void reduce_expressions(bdd assertion);
+  void reduce_expressions_when_var_forgotten_by_exist_op(long x);
+  void reduce_expressions_when_var_forgotten_by_forall_op(long x);
+  bdd reduce_proposition_by_assertion();
+  long reduce_proposition_by_variable();
+
+  // ---- text writers (every equation, in evaluation order) ------------------
+  // A forest with a dependency loop, or with a name the target cannot
+  // take, is refused with a message on the standard error stream.
+  void Put_basic_doc(std::ostream& os, int opt);
+  void Put_systemc(std::ostream& os, int opt);
+  void Put_cat(std::ostream& os, const std::string& array_name, int opt);
+  void Put_latex(std::ostream& os, int opt);
+  void Put_esterel(std::ostream& os, int opt);
+  void Put_blif(std::ostream& os, const std::string& prefix);
+  void Put_blif(std::ostream& os, const std::string& prefix, int* mask);
+  void Put_c(std::ostream& os, const std::string& array_name,
+             std::list<std::string>& pointer_outputs);
+  void Put_c(std::ostream& os, const std::string& array_name,
+             std::list<std::string>& pointer_outputs,
+             const std::string& name_prefix, const std::string& name_suffix);
+  void Put_csharp(std::ostream& os, const std::string& array_name, int indent);
+  void Put_csharp(std::ostream& os, const std::string& array_name);
+  void Put_csharp(std::ostream& os, const std::string& array_name,
+                  const std::string& name_prefix,
+                  const std::string& name_suffix, int indent);
+  void Put_csharp(std::ostream& os, const std::string& array_name,
+                  const std::string& name_prefix,
+                  const std::string& name_suffix);
+  void Put_lustre(std::ostream& os, const std::string& array_name);
+  void Put_lustre_arrayless(std::ostream& os, const std::string& node_prefix);
+  void Put_doc(std::ostream& os, const std::string& node_prefix);
+  void Put_vhdl(std::ostream& os, const std::string& signal_name,
+                std::list<std::string>& inputs, std::list<std::string>& outputs,
+                std::list<std::string>& reset_lines,
+                std::list<std::string>& clock_lines);
+  void Lustre_writing_node_used(long count, int* flags);
+
+  // Compiled-automaton texts; variables are written as renaming[index].
+  void Put_qlc_0_3_0(std::ostream& os, long* renaming, int opt, int comments);
+  void Put_qlc_2_0_4(std::ostream& os, long* renaming, int comments);
+  void Put_qlc(std::ostream& os, long* renaming, int comments);
+  void Put_qla(std::ostream& os, long* renaming, std::set<long>& visible,
+               int unused);
+  void Put_qla(std::ostream& os, long* renaming, std::set<long>& visible,
+               int unused, std::string qlc_name);
+
   // ---- diagnostics ---------------------------------------------------------
   void stat(std::ostream& os) const;
   void internal_stat_early_dep(std::ostream& os, long index, int depth,
@@ -125,6 +188,14 @@ class Bddexpressionwood {
   void register_expression(Bddexpression* e, std::set<long>* readers_param,
                            int abstract_form);
   void forget(long index, int reset_late);
+  void copy_from(const Bddexpressionwood& source);
+  void release_contents();
+  // Whether the forest can be written: dated, without loop; else a message
+  // naming the writer.
+  bool writable_forest(const char* writer);
+  void write_qlc_nodes(std::ostream& os, long* renaming);
+  void write_qla(std::ostream& os, long* renaming, std::set<long>& visible,
+                 const std::string* qlc_name);
 };
 
 std::ostream& operator<<(std::ostream& os, const Bddexpressionwood& w);

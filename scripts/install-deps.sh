@@ -4,7 +4,9 @@ set -eu
 pkgs="cmake g++ make libgtest-dev libfltk1.3-dev libx11-dev libxft-dev libxext-dev libxrender-dev
 libxfixes-dev libxcursor-dev libxinerama-dev libfontconfig-dev flex bison libfl-dev"
 if [ "${1:-}" = "--test" ]; then
-  pkgs="$pkgs xvfb xauth xdotool imagemagick berkeley-abc ghdl qpdf poppler-utils ghostscript"
+  pkgs="$pkgs xvfb xauth xdotool imagemagick berkeley-abc ghdl"
+  pkgs="$pkgs qpdf poppler-utils ghostscript"
+  pkgs="$pkgs mono-mcs libsystemc-dev texlive-latex-base"
 fi
 missing=""
 for p in $pkgs; do

@@ -1,0 +1,327 @@
+// Texts of the equation writers, and the forests they refuse.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "forest_fixture.h"
+
+namespace {
+
+std::string id(const bdd& f) { return std::to_string(f.node()->global_id()); }
+
+// a (0), b (1) inputs; x (2) = a and b; y (3) = not (x or a); z (4) = a.
+class WriterTest : public ForestTest {
+protected:
+    Bddexpression *x = nullptr, *y = nullptr, *z = nullptr;
+    void build()
+    {
+        declare({"a", "b", "x", "y", "z"});
+        x = new Bddexpression("x", wood, v(2), AND(v(0), v(1)), 0, 0);
+        y = new Bddexpression("y", wood, v(3), NOT(OR(v(2), v(0))), 0, 0);
+        z = new Bddexpression("z", wood, v(4), v(0), 0, 0);
+        wood->nb_level = 0;
+        wood->compute_dates();
+    }
+    template <class F>
+    std::string text(F write)
+    {
+        std::ostringstream os;
+        write(os);
+        return os.str();
+    }
+    template <class F>
+    std::string refused(F write, std::string* out = nullptr)
+    {
+        std::ostringstream os;
+        testing::internal::CaptureStderr();
+        write(os);
+        std::string err = testing::internal::GetCapturedStderr();
+        if (out != nullptr) *out = os.str();
+        return err;
+    }
+};
+
+TEST_F(WriterTest, SumOfProductsTexts)
+{
+    build();
+    EXPECT_EQ(text([&](std::ostream& os) { wood->Put_basic_doc(os, 1); }),
+              "x = a and b;\nz = a;\ny = not a and not x;\n");
+    EXPECT_EQ(text([&](std::ostream& os) { wood->Put_systemc(os, 1); }),
+              "    x = a && b;\n    z = a;\n    y = ! a && ! x;\n");
+    EXPECT_EQ(text([&](std::ostream& os) { wood->Put_cat(os, "V", 1); }),
+              "   V[2]= V[0] && V[1];\n   V[4]= V[0];\n   V[3]= !V[0] && !V[2];\n");
+    EXPECT_EQ(text([&](std::ostream& os) { wood->Put_esterel(os, 1); }),
+              "  present [a and b] then\n    emit x\n  end present\n  ||\n"
+              "  present [a] then\n    emit z\n  end present\n  ||\n"
+              "  present [not a and not x] then\n    emit y\n  end present\n");
+    EXPECT_EQ(text([&](std::ostream& os) { y->put_tree(os); }).rfind("y=\n", 0), 0u);
+}
+
+TEST_F(WriterTest, LatexFiltersUnderscores)
+{
+    declare({"in_1", "out_2"});
+    new Bddexpression("out_2", wood, v(1), NOT(v(0)), 0, 0);
+    EXPECT_EQ(text([&](std::ostream& os) { wood->Put_latex(os, 1); }),
+              "\\begin{itemize}\n\\item $out\\_2 = \\overline{in\\_1}$\n\\end{itemize}\n");
+}
+
+TEST_F(WriterTest, EmptyForestTexts)
+{
+    EXPECT_EQ(text([&](std::ostream& os) { wood->Put_latex(os, 1); }),
+              "\\begin{itemize}\n\\end{itemize}\n");
+    EXPECT_EQ(text([&](std::ostream& os) { wood->Put_esterel(os, 1); }), "");
+    EXPECT_EQ(text([&](std::ostream& os) { wood->Put_blif(os, "n"); }), "");
+}
+
+TEST_F(WriterTest, EsterelOfOneEquationHasNoParallelBar)
+{
+    declare({"a", "o"});
+    new Bddexpression("o", wood, v(1), man->Bdd_one(), 0, 0);
+    EXPECT_EQ(text([&](std::ostream& os) { wood->Put_esterel(os, 1); }),
+              "  present [tick] then\n    emit o\n  end present\n");
+}
+
+TEST_F(WriterTest, BlifBlocksShareNodesWithinAPass)
+{
+    build();
+    bdd lb = v(1), lx = v(2);
+    std::string one = id(man->Bdd_one());
+    std::string expect =
+        ".names b n_" + id(lb) + "\n1 1\n\n"
+        ".names n_" + one + "\n1\n\n"
+        ".names a n_" + id(lb) + " n_" + one + " n_" + id(x->bddexp) + "\n11- 1\n0-0 1\n\n"
+        ".names n_" + id(x->bddexp) + " x\n1 1\n\n"
+        ".names a z\n1 1\n\n"
+        ".names x n_" + id(lx) + "\n1 1\n\n"
+        ".names a n_" + one + " n_" + id(lx) + " n_" + id(y->bddexp) + "\n11- 1\n0-1 1\n\n"
+        ".names n_" + id(y->bddexp) + " y\n0 1\n\n";
+    EXPECT_EQ(text([&](std::ostream& os) { wood->Put_blif(os, "n"); }), expect);
+    // A second pass writes the shared nodes again.
+    EXPECT_EQ(text([&](std::ostream& os) { wood->Put_blif(os, "n"); }), expect);
+    int mask[5] = {0, 0, 0, 0, 0};
+    EXPECT_EQ(text([&](std::ostream& os) { wood->Put_blif(os, "n", mask); }), "\n\n\n");
+    mask[4] = 1;
+    EXPECT_EQ(text([&](std::ostream& os) { wood->Put_blif(os, "n", mask); }),
+              "\n.names a z\n1 1\n\n\n");
+}
+
+TEST_F(WriterTest, NodeCodeTexts)
+{
+    build();
+    std::string B = id(v(1)), X = id(x->bddexp), LX = id(v(2)), Y = id(y->bddexp);
+    std::string one = id(man->Bdd_one());
+    std::list<std::string> ptr = {"y"};
+    EXPECT_EQ(text([&](std::ostream& os) { wood->Put_c(os, "node", ptr); }),
+              "  node[" + B + "]= b;\n   node[" + one + "]= !0;\n"
+              "  node[" + X + "]= (a && node[" + B + "]) || (!a && !node[" + one + "]);\n"
+              "   x= node[" + X + "];\n   z= a;\n  node[" + LX + "]= x;\n"
+              "  node[" + Y + "]= (a && node[" + one + "]) || (!a && node[" + LX + "]);\n"
+              "  *y= !node[" + Y + "];\n");
+    // The pointer list is searched with the bare name.
+    EXPECT_EQ(text([&](std::ostream& os) { z->put_c(os, "node", ptr, "s.", "_v"); }),
+              "   s.z_v= s.a_v;");
+    std::list<std::string> zptr = {"z"};
+    EXPECT_EQ(text([&](std::ostream& os) { z->put_c(os, "node", zptr, "p_", ""); }),
+              "  *p_z= p_a;");
+    EXPECT_EQ(text([&](std::ostream& os) { wood->Put_lustre_arrayless(os, "nd"); }),
+              "  nd_" + B + "= b;\n   nd_" + one + "= not false;\n"
+              "  nd_" + X + "= a and nd_" + B + " or not a and not nd_" + one + ";\n"
+              "   x= nd_" + X + ";\n   z= a;\n  nd_" + LX + "= x;\n"
+              "  nd_" + Y + "= a and nd_" + one + " or not a and nd_" + LX + ";\n"
+              "   y= not nd_" + Y + ";\n");
+    std::string lustre = text([&](std::ostream& os) { wood->Put_lustre(os, "N"); });
+    EXPECT_NE(lustre.find("   y= not N[" + Y + "];\n"), std::string::npos) << lustre;
+    EXPECT_EQ(text([&](std::ostream& os) { wood->Put_doc(os, "node"); }),
+              "   node_" + B + ":= b;\n   node_" + one + ":= TRUE;\n"
+              "   node_" + X + ":= a & node_" + B + " | !a & !node_" + one + ";\n"
+              "   x= node_" + X + ";\n   z= a;\n   node_" + LX + ":= x;\n"
+              "   node_" + Y + ":= a & node_" + one + " | !a & node_" + LX + ";\n"
+              "   y= !node_" + Y + ";\n");
+}
+
+TEST_F(WriterTest, CSharpMargins)
+{
+    declare({"a", "o"});
+    Bddexpression* o = new Bddexpression("o", wood, v(1), v(0), 0, 0);
+    EXPECT_EQ(text([&](std::ostream& os) { o->put_csharp(os, "n", 3); }), "   o= a;");
+    EXPECT_EQ(text([&](std::ostream& os) { o->put_csharp(os, "n", -1); }), "o= a;");
+    EXPECT_EQ(text([&](std::ostream& os) { o->put_csharp(os, "n"); }), "  o= a;");
+    EXPECT_EQ(text([&](std::ostream& os) { o->put_csharp(os, "n", "s.", ""); }), "  s.o= s.a;");
+}
+
+TEST_F(WriterTest, DocOfConstantsAndMissingMembers)
+{
+    declare({"a", "t", "f", "g"});
+    Bddexpression* t = new Bddexpression("t", wood, v(1), man->Bdd_one(), 0, 0);
+    Bddexpression* f = new Bddexpression("f", wood, v(2), man->Bdd_zero(), 0, 0);
+    std::set<long> deps = {0};
+    Bddexpression* g = new Bddexpression(3, wood, deps, "fn", 0, 0);
+    Bddexpression none(wood);
+    EXPECT_EQ(text([&](std::ostream& os) { t->put_doc(os, "n"); }), "   t= true;");
+    EXPECT_EQ(text([&](std::ostream& os) { f->put_doc(os, "n"); }), "   f= false;");
+    EXPECT_EQ(text([&](std::ostream& os) { g->put_doc(os, "n"); }), "   g= ???");
+    EXPECT_EQ(text([&](std::ostream& os) { none.put_doc(os, "n"); }), "   not defined!");
+}
+
+TEST_F(WriterTest, VhdlProcess)
+{
+    build();
+    std::list<std::string> ins = {"a", "b"}, outs = {"y", "x"};
+    std::list<std::string> resets = {"  r <= '0'"}, clocks = {"  r <= y"};
+    std::string A = id(v(0)), B = id(v(1)), X = id(x->bddexp), LX = id(v(2)),
+                Y = id(y->bddexp), one = id(man->Bdd_one());
+    std::string t = text([&](std::ostream& os) {
+        wood->Put_vhdl(os, "node", ins, outs, resets, clocks);
+    });
+    std::string expect =
+        "process (reset,clk)\nbegin\n  if (reset = '0') then \n"
+        "    y <= '0';\n    x <= '0';\n      r <= '0';\n"
+        "      node(" + A + ") <= '0';\n      node(" + B + ") <= '0';\n"
+        "  elsif ( clk'event and clk='1') then \n"
+        "      node(" + A + ") <= a;\n      node(" + B + ") <= b;\n"
+        "  elsif ( clk'event and clk='0') then \n"
+        // outputs by ascending index, not evaluation order
+        "      x <= node(" + X + ");\n      y <= not node(" + Y + ");\n"
+        "      r <= y;\n   end if;\nend process;\n\n-- actualisation\n"
+        "      node(" + one + ") <= '1';\n"
+        "      node(" + X + ") <= (a and node(" + B + ")) or (not a and not node(" + one + "));\n"
+        "      -- final output evaluation of x in process\n"
+        "      z <= a;\n"
+        "      node(" + LX + ") <= x;\n"
+        "      node(" + Y + ") <= (a and node(" + one + ")) or (not a and node(" + LX + "));\n"
+        "      -- final output evaluation of y in process\n";
+    EXPECT_EQ(t, expect);
+}
+
+TEST_F(WriterTest, LustreNodeFlagsMarkRootsOnly)
+{
+    build();
+    int flags[64];
+    for (int& f : flags) f = 7;
+    wood->Lustre_writing_node_used(64, flags);
+    EXPECT_EQ(flags[x->bddexp.node()->global_id()], 1);
+    EXPECT_EQ(flags[y->bddexp.node()->global_id()], 1);
+    EXPECT_EQ(flags[v(0).node()->global_id()], 0);  // z = a is a plain copy
+    EXPECT_EQ(flags[v(1).node()->global_id()], 0);
+}
+
+// ---------------------------------------------------------------------------
+// Refusals
+
+TEST_F(WriterTest, ForestWithALoopIsRefusedByEveryWriter)
+{
+    declare({"a", "p", "q", "r"});
+    new Bddexpression("r", wood, v(3), NOT(v(0)), 0, 0);
+    new Bddexpression("p", wood, v(1), AND(v(0), v(2)), 0, 0);
+    new Bddexpression("q", wood, v(2), OR(v(0), v(1)), 0, 0);
+    wood->nb_level = 0;
+    std::list<std::string> none;
+    long ren[4] = {0, 1, 2, 3};
+    std::set<long> vis = {0, 1, 2, 3};
+    std::vector<std::pair<const char*, std::function<void(std::ostream&)>>> writers = {
+        {"Put_basic_doc", [&](std::ostream& os) { wood->Put_basic_doc(os, 1); }},
+        {"Put_systemc", [&](std::ostream& os) { wood->Put_systemc(os, 1); }},
+        {"Put_cat", [&](std::ostream& os) { wood->Put_cat(os, "V", 1); }},
+        {"Put_latex", [&](std::ostream& os) { wood->Put_latex(os, 1); }},
+        {"Put_esterel", [&](std::ostream& os) { wood->Put_esterel(os, 1); }},
+        {"Put_blif", [&](std::ostream& os) { wood->Put_blif(os, "n"); }},
+        {"Put_c", [&](std::ostream& os) { wood->Put_c(os, "node", none); }},
+        {"Put_csharp", [&](std::ostream& os) { wood->Put_csharp(os, "node"); }},
+        {"Put_lustre", [&](std::ostream& os) { wood->Put_lustre(os, "node"); }},
+        {"Put_lustre_arrayless", [&](std::ostream& os) { wood->Put_lustre_arrayless(os, "n"); }},
+        {"Put_doc", [&](std::ostream& os) { wood->Put_doc(os, "n"); }},
+        {"Put_vhdl", [&](std::ostream& os) { wood->Put_vhdl(os, "n", none, none, none, none); }},
+        {"Put_qlc_0_3_0", [&](std::ostream& os) { wood->Put_qlc_0_3_0(os, ren, 1, 1); }},
+        {"Put_qlc_2_0_4", [&](std::ostream& os) { wood->Put_qlc_2_0_4(os, ren, 1); }},
+        {"Put_qlc", [&](std::ostream& os) { wood->Put_qlc(os, ren, 1); }},
+        {"Put_qla", [&](std::ostream& os) { wood->Put_qla(os, ren, vis, 0); }},
+    };
+    for (auto& w : writers) {
+        std::string out;
+        std::string err = refused(w.second, &out);
+        EXPECT_EQ(out, "") << w.first;
+        EXPECT_EQ(err, std::string(w.first) + ": the forest has a dependency loop through p; "
+                                              "nothing written\n");
+    }
+}
+
+TEST_F(WriterTest, StaleDatesAreRefused)
+{
+    // Dates given by hand that put a reader before what it reads.
+    declare({"a", "p", "q"});
+    new Bddexpression("p", wood, v(1), NOT(v(2)), 1, 0);
+    new Bddexpression("q", wood, v(2), NOT(v(0)), 2, 0);
+    std::string out;
+    std::string err = refused([&](std::ostream& os) { wood->Put_basic_doc(os, 1); }, &out);
+    EXPECT_EQ(out, "");
+    EXPECT_NE(err.find("out of step with p"), std::string::npos) << err;
+}
+
+struct name_case {
+    const char* writer;
+    const char* name;
+    const char* why;
+};
+
+TEST_F(WriterTest, NamesATargetCannotTakeAreRefused)
+{
+    const name_case cases[] = {
+        {"Put_c", "out@1", "is not an identifier in C"},
+        {"Put_c", "int", "is not an identifier in C"},
+        {"Put_c", "node", "is the name of the node array in C"},
+        {"Put_csharp", "class", "is not an identifier in C#"},
+        {"Put_systemc", "new", "is not an identifier in SystemC"},
+        {"Put_lustre", "tel", "is not an identifier in Lustre"},
+        {"Put_lustre_arrayless", "n_12", "is the name of a node in Lustre"},
+        {"Put_doc", "next", "is not an identifier in NuSMV"},
+        {"Put_vhdl", "Signal", "is not an identifier in VHDL"},
+        {"Put_vhdl", "clk", "is a name the writer uses itself in VHDL"},
+        {"Put_vhdl", "a__b", "is not an identifier in VHDL"},
+        {"Put_vhdl", "NODE", "is the name of the node array in VHDL"},
+        {"Put_blif", "n_3", "is the name of a node in BLIF"},
+        {"Put_blif", "a#b", "is not an identifier in BLIF"},
+    };
+    for (const auto& c : cases) {
+        TearDown();
+        SetUp();
+        declare({"a", c.name});
+        new Bddexpression(c.name, wood, v(1), NOT(v(0)), 0, 0);
+        std::list<std::string> none;
+        std::string w = c.writer;
+        std::string out;
+        std::string err = refused(
+            [&](std::ostream& os) {
+                if (w == "Put_c") wood->Put_c(os, "node", none);
+                if (w == "Put_csharp") wood->Put_csharp(os, "node");
+                if (w == "Put_systemc") wood->Put_systemc(os, 1);
+                if (w == "Put_lustre") wood->Put_lustre(os, "node");
+                if (w == "Put_lustre_arrayless") wood->Put_lustre_arrayless(os, "n");
+                if (w == "Put_doc") wood->Put_doc(os, "n");
+                if (w == "Put_vhdl") wood->Put_vhdl(os, "node", none, none, none, none);
+                if (w == "Put_blif") wood->Put_blif(os, "n");
+            },
+            &out);
+        EXPECT_EQ(out, "") << c.writer << " " << c.name;
+        EXPECT_EQ(err, w + ": variable name \"" + c.name + "\" " + c.why + "; nothing written\n")
+            << c.name;
+    }
+}
+
+TEST_F(WriterTest, VhdlRefusesNamesEqualWithoutCase)
+{
+    declare({"a", "A"});
+    new Bddexpression("A", wood, v(1), NOT(v(0)), 0, 0);
+    std::list<std::string> none;
+    std::string out;
+    std::string err = refused(
+        [&](std::ostream& os) { wood->Put_vhdl(os, "node", none, none, none, none); }, &out);
+    EXPECT_EQ(out, "");
+    EXPECT_NE(err.find("two variables are named \"a\""), std::string::npos) << err;
+    // The same forest is fine in C.
+    err = refused([&](std::ostream& os) { wood->Put_c(os, "node", none); }, &out);
+    EXPECT_EQ(err, "");
+    EXPECT_NE(out, "");
+}
+
+}  // namespace
