@@ -62,6 +62,12 @@ bdd reduce_exactly(bddpp_manager* m, const bdd& f, const bdd& d)
     return r;
 }
 
+// An empty handle assumes nothing.
+bdd or_one(bddpp_manager* m, const bdd& f)
+{
+    return f.node() == nullptr ? m->Bdd_one() : f;
+}
+
 // Sets the shared-manager flag for the life of a work copy and puts it back.
 class work_copy {
  public:
@@ -221,12 +227,18 @@ bdd b_automaton::evaluation_etat_suivant(bdd& assertion_param, int, bdd* outputs
         if (outputs_param != nullptr) *outputs_param = bdd();
         return bdd();
     }
+    bdd assumed = or_one(wood->pbddman, assertion_param);
+    // No state satisfies the assertion: no next state, no output.
+    if (wood->pbddman->Bdd_is_zero_tautologic(assumed)) {
+        if (outputs_param != nullptr) *outputs_param = assumed;
+        return assumed;
+    }
     work_copy copy(wood);
     std::list<int> keep{kept_equations};
-    automaton_work::reduce_expressions(copy.get(), assertion_param, keep);
+    automaton_work::reduce_expressions(copy.get(), assumed, keep);
     bdd next_state, output_cube;
     bool complete = true;
-    symbolic_cubes(copy.get(), assertion_param, next_state, output_cube, complete);
+    symbolic_cubes(copy.get(), assumed, next_state, output_cube, complete);
     // A cube with a literal missing would read as "don't care": an open
     // member makes the step fail, as an unknown value does in the
     // value-vector step.
@@ -243,6 +255,8 @@ int b_automaton::evaluation_etats_suivants(bdd& assertion_param, bdd* conditions
 {
     if (wood == nullptr) return 0;
     bddpp_manager* m = wood->pbddman;
+    bdd assumed = or_one(m, assertion_param);
+    if (m->Bdd_is_zero_tautologic(assumed)) return 0;
     std::list<int> keep{kept_equations};
     int saved_flag = wood->shared_manager;
     wood->shared_manager = 1;
@@ -254,12 +268,12 @@ int b_automaton::evaluation_etats_suivants(bdd& assertion_param, bdd* conditions
     std::deque<branch> queue;
     // Reduction is exact under a cube only: an assertion that is not one
     // starts one branch per disjoint cube of it.
-    if (m->Bdd_is_tautology(assertion_param) || m->Bdd_is_cube(assertion_param)) {
+    if (m->Bdd_is_tautology(assumed) || m->Bdd_is_cube(assumed)) {
         Bddexpressionwood* f = automaton_work::share_copy(wood);
-        automaton_work::reduce_expressions(f, assertion_param, keep);
+        automaton_work::reduce_expressions(f, assumed, keep);
         queue.push_back({f, m->Bdd_one()});
     } else {
-        for (const bdd& c : disjoint_cubes(m, assertion_param)) {
+        for (const bdd& c : disjoint_cubes(m, assumed)) {
             Bddexpressionwood* f = automaton_work::share_copy(wood);
             automaton_work::reduce_expressions(f, c, keep);
             queue.push_back({f, c});
@@ -274,7 +288,7 @@ int b_automaton::evaluation_etats_suivants(bdd& assertion_param, bdd* conditions
         if (m->Bdd_is_one_tautologic(h)) {
             bdd next_state, output_cube;
             bool complete = true;
-            bdd context = m->Bdd_and(assertion_param, b.condition);
+            bdd context = m->Bdd_and(assumed, b.condition);
             symbolic_cubes(b.forest, context, next_state, output_cube, complete);
             if (!complete) {
                 next_state = bdd();
@@ -321,10 +335,13 @@ std::list<bdd> b_automaton::sensibilite_entrees(bdd state, long index)
     std::cerr << sop(m, state) << std::endl;
 
     std::list<long> order = wood->latest_sort();
-    std::set<long> needed = wood->up_dependances(index, 0, std::set<long>());
-    // The variable itself too: without it, a variable that reads only
-    // inputs and state variables would need no condition at all.
-    needed.insert(index);
+    std::set<long> needed;
+    if (index >= 0 && index < wood->Nb_bdd_vars()) {
+        needed = wood->up_dependances(index, 0, std::set<long>());
+        // The variable itself too: without it, a variable that reads only
+        // inputs and state variables would need no condition at all.
+        needed.insert(index);
+    }
 
     std::deque<bdd> queue{m->Bdd_one()};
     while (!queue.empty()) {
@@ -369,7 +386,7 @@ std::list<bdd> b_automaton::old_sensibilite_entrees(bdd assertion_param)
     bddpp_manager* m = wood->pbddman;
     work_copy copy(wood);
     Bddexpressionwood* f = copy.get();
-    automaton_work::reduce_expressions(f, assertion_param, std::list<int>());
+    automaton_work::reduce_expressions(f, or_one(m, assertion_param), std::list<int>());
     if (automaton_work::global_tautology(f)) {
         result.push_back(m->Bdd_one());
         return result;

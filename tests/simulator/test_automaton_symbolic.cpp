@@ -7,6 +7,9 @@
 #include <chrono>
 #include <fstream>
 #include <sstream>
+#include <unistd.h>
+#include <cstdio>
+#include <iterator>
 
 #include "automaton_builder.h"
 #include "b_automaton_work.h"
@@ -482,6 +485,102 @@ TEST(AwaitedInputs, OnlySaysSo)
   testing::internal::CaptureStderr();
   a->export_awaited_inputs();
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "A REVOIR ...\n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SymbolicStep, EmptyAndFalseAssertions)
+{
+  auto a = build_automaton(counter());
+  bddpp_manager* m = a->manager_associe();
+  // An empty handle assumes nothing: as with constant 1, en is open.
+  bdd none, outs;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(a->evaluation_etat_suivant(none, 0, &outs).node(), nullptr);
+  EXPECT_NE(testing::internal::GetCapturedStderr(), "");
+  bdd one = m->Bdd_one();
+  EXPECT_EQ(a->evaluation_etats_suivants(none, nullptr, nullptr, nullptr, 0),
+            a->evaluation_etats_suivants(one, nullptr, nullptr, nullptr, 0));
+  // No state at all: no successor, no transition, nothing to report.
+  bdd zero = m->Bdd_zero();
+  testing::internal::CaptureStderr();
+  EXPECT_TRUE(m->Bdd_is_zero_tautologic(a->evaluation_etat_suivant(zero, 0, &outs)));
+  EXPECT_TRUE(m->Bdd_is_zero_tautologic(outs));
+  EXPECT_EQ(a->evaluation_etats_suivants(zero, nullptr, nullptr, nullptr, 0), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+TEST(Sensitivity, TraceOfOneSplit)
+{
+  circuit_text c;
+  c.inputs = {"a"};
+  c.outputs = {"o"};
+  c.latches = {{"n", "s"}};
+  c.equations = {{"o", "a & s"}, {"n", "s"}};
+  auto x = build_automaton(c);
+  x->sort();
+  testing::internal::CaptureStderr();
+  std::list<bdd> r = x->sensibilite_entrees(cube_of(*x, {{"s", 1}}), x->ident_associe("o"));
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(r.size(), 2u);
+  std::string expected_start =
+      "call sensibilite_entrees()\n"
+      "SENSIBILITE ENTREES pour ETAT:\n"
+      "s\n"
+      "---> 0: 1\n"
+      "exp bloquante:";
+  EXPECT_EQ(err.substr(0, expected_start.size()), expected_start);
+  EXPECT_NE(err.find("\napres reduction: a\n---> 1: a\n---> 0: !a\nsensibilite terminee ...\n"),
+            std::string::npos)
+      << err;
+  // An index outside the variables needs nothing.
+  testing::internal::CaptureStderr();
+  r = x->sensibilite_entrees(cube_of(*x, {{"s", 1}}), 99);
+  testing::internal::GetCapturedStderr();
+  ASSERT_EQ(r.size(), 1u);
+  EXPECT_TRUE(x->manager_associe()->Bdd_is_one_tautologic(r.front()));
+}
+
+TEST(UseDetection, MarksTheEquationsClosure)
+{
+  auto a = build_automaton(counter());
+  Bddexpressionwood* w = a->wood_associee();
+  long n = a->nb_variables();
+  std::vector<int> used(n, 0);
+  EXPECT_EQ(internal_use_detection(w, used.data(), static_cast<int>(a->ident_associe("carry"))), 1);
+  std::string marked;
+  for (long k = 0; k < n; k++)
+    if (used[k]) marked += a->nom_associe(k) + " ";
+  // carry reads t and q1, t reads en and q0; no next-state variable.
+  EXPECT_EQ(marked, "q0 q1 en carry t ");
+  EXPECT_EQ(internal_use_detection(w, used.data(), static_cast<int>(a->ident_associe("carry"))), 0);
+  EXPECT_EQ(internal_use_detection(w, used.data(), static_cast<int>(a->ident_associe("en"))), 0);
+  EXPECT_EQ(internal_use_detection(w, used.data(), -1), 0);
+  EXPECT_EQ(internal_use_detection(w, used.data(), 1000), 0);
+}
+
+TEST(MakeSortable, DumpsTheExpandedForest)
+{
+  circuit_text c;
+  c.inputs = {"x", "y"};
+  c.outputs = {"a", "b"};
+  c.equations = {{"a", "x & y | !x & b"}, {"b", "x & a | !x & y"}};
+  auto a = build_automaton(c);
+  char path[] = "/tmp/kelvane_sortable_XXXXXX";
+  int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  {
+    std::fstream os(path, std::ios::out | std::ios::trunc);
+    EXPECT_EQ(a->make_sortable(0, 1, os), 1);
+  }
+  std::ifstream in(path);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::remove(path);
+  EXPECT_EQ(text.rfind("sorted and expanded wood:\n", 0), 0u);
+  EXPECT_NE(text.find("a_notx"), std::string::npos);
 }
 
 }  // namespace
