@@ -313,3 +313,24 @@ TEST(BddOutputPanelOwnWindow, ShownWithItsTitleAndButtonsOnTheLeft) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BddOutputPanelHuge, NoMoreLinesThanTheLightTableHolds) {
+  // 40000 lines a page would overrun the table of 32768 lights.
+  bddpp_manager m;
+  bdd v = m.New_var_last("v");
+  Fl_Window* window = new Fl_Window(300, 200, "huge panel test");
+  OFD_bdd_simulator_output* panel =
+      new OFD_bdd_simulator_output(window, &m, 0, 85 + 16 * 40000, "Outputs");
+  window->end();
+  Fl_Browser* browser = widgets_of<Fl_Browser>(window).at(0);
+  EXPECT_EQ(window->children() - window->find(browser) - 1, OFD_bdd_simulator_output::max_lights);
+  panel->add(v);
+  panel->bdds_eval(v);
+  EXPECT_EQ(window->child(window->find(browser) + 1)->color(), FL_BLUE);
+  delete panel;
+  delete window;
+}
+
+}  // namespace
