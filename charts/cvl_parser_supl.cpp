@@ -1,0 +1,120 @@
+// Driver of the chart-file grammar and the loader parse().
+
+#include "cvl_parser_supl.h"
+
+#include <sys/stat.h>
+
+#include <iostream>
+#include <sstream>
+
+#include "cvl_parser.tab.hpp"
+
+class_cvl_parser* pcvl_parser = nullptr;
+
+int cvlparse();
+
+class_cvl_parser::class_cvl_parser() : trace(0), log(nullptr), scanner(nullptr), result(nullptr)
+{
+    pcvl_parser = this;
+}
+
+class_cvl_parser::~class_cvl_parser()
+{
+    if (pcvl_parser == this) pcvl_parser = nullptr;
+}
+
+int class_cvl_parser::parse(std::fstream& trace_stream, int trace_flag)
+{
+    log = &trace_stream;
+    trace = trace_flag;
+    result = nullptr;
+    int r = cvlparse();
+    if (r != 0) {
+        // A rejected file leaves no half-built chart behind.
+        delete result;
+        result = nullptr;
+    }
+    return r;
+}
+
+int cvllex(CVLSTYPE* lvalp)
+{
+    class_cvl_parser* p = pcvl_parser;
+    int t = p->scanner->yylex();
+    p->token_text.assign(p->scanner->YYText(), p->scanner->YYLeng());
+    if (t == NUMBER || t == DNUMBER || t == WORD || t == STRING)
+        lvalp->str = new std::string(p->token_text);
+    return t;
+}
+
+void cvlerror(char const* msg)
+{
+    std::cerr << msg << "\n";
+}
+
+void cvl_debuger_law(int a, int b, char const* label, int flag, std::ostream& log)
+{
+    if (flag == 0) return;
+    log << a;
+    if (b != 1) log << "," << b;
+    log << " --> " << label << "\n";
+    log.flush();
+}
+
+std::string type_lexeme(int code)
+{
+    static const char* const names_264[] = {"DEUX_POINTS", "VIRGULE", "POINT_VIRGULE", "NAME",
+                                            "TYPE", "INPUT", "SENSOR", "OUTPUT", "LOCAL",
+                                            "VARIABLE", "RUN", "FUNCTION", "CONSTANT"};
+    static const char* const names_278[] = {"STAR", "TRANSITION", "ENCAPSULATION",
+                                            "TO", "FROM", "BY"};
+    switch (code) {
+    case 262: return "Normal Star";
+    case 263: return "Final Star";
+    case 285: return "(";
+    case 286: return ")";
+    case 287: return "NUMBER";
+    case 289: return "WORD";
+    case 290: return "STRING";
+    default: break;
+    }
+    if (code >= 264 && code <= 276) return names_264[code - 264];
+    if (code >= 278 && code <= 283) return names_278[code - 278];
+    return "OTHER";
+}
+
+cvl_tpen_fichier* parse(std::string const& file)
+{
+    class_cvl_parser driver;
+    std::string trace_name = file + ".log";
+    std::cout << "reading " << file << std::endl;
+    std::fstream chart(file, std::ios::in | std::ios::binary);
+    std::fstream trace(trace_name, std::ios::out | std::ios::trunc);
+    cvl_tpen_fichier* result = nullptr;
+    // The scanner reads a copy in memory: a read error (a directory, a
+    // failing disk) would otherwise end the process inside the scanner.
+    std::string text;
+    bool readable = false;
+    struct stat st;
+    if (chart.is_open() && stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+        std::ostringstream copy;
+        copy << chart.rdbuf();
+        readable = !chart.bad();
+        text = copy.str();
+    }
+    if (!readable) {
+        std::cerr << "FILE NOT FOUND !" << std::endl;
+    } else {
+        std::istringstream in(text);
+        cvlFlexLexer scanner(&in, &trace);
+        driver.scanner = &scanner;
+        if (driver.parse(trace, 1) != 0)
+            std::cerr << "ERROR about loading file : " << file << std::endl;
+        else
+            result = driver.result;
+        driver.scanner = nullptr;
+    }
+    chart.close();
+    trace.close();
+    return result;
+}

@@ -1,0 +1,49 @@
+#ifndef CHARTS_CVL_PARSER_SUPL_H
+#define CHARTS_CVL_PARSER_SUPL_H
+
+// Reader of chart files: the driver that the grammar's actions reach
+// through pcvl_parser, and the flex scanner class.
+//
+// Calling order (what parse() does): construct class_cvl_parser, construct
+// cvlFlexLexer on the chart stream echoing to the trace stream and store it
+// in the driver, then parse(trace, 1); on 0 the chart is in the driver's
+// result and belongs to the caller.
+
+#include <fstream>
+#include <iosfwd>
+#include <string>
+
+#include "cvl_tpen_fichier.h"
+
+// The generated scanner includes FlexLexer.h its own way.
+#ifndef CVL_SCANNER_SOURCE
+#undef yyFlexLexer
+#define yyFlexLexer cvlFlexLexer
+#include <FlexLexer.h>
+#undef yyFlexLexer
+#endif
+
+class class_cvl_parser {
+ public:
+  int trace;                 // 1: write the rule trace
+  std::ostream* log;         // the trace file
+  cvlFlexLexer* scanner;     // set by the caller before the parse
+  cvl_tpen_fichier* result;  // made by the header rule; the caller's on success
+  std::string token_text;    // text of the last token read
+
+  class_cvl_parser();
+  ~class_cvl_parser();
+  // 0 accepted, 1 syntax error (or a chart that fails its checks),
+  // 2 parser stack exhausted. On a non-zero result no chart is left.
+  int parse(std::fstream& log, int trace_flag);
+};
+
+extern class_cvl_parser* pcvl_parser;
+
+void cvlerror(char const* msg);
+// One trace line "a[,b] --> label" when the flag is not 0.
+void cvl_debuger_law(int a, int b, char const* label, int flag, std::ostream& log);
+// Display name of a token code.
+std::string type_lexeme(int code);
+
+#endif
