@@ -188,4 +188,89 @@ class OFD_simulator_output {
 void OFD_simulator_output_callback_plus(Fl_Widget*, void* panel);
 void OFD_simulator_output_callback_moins(Fl_Widget*, void* panel);
 
+// ---- BDD-valued simulator panels (bdd_simulator_panels.cpp) -----------------
+// The simulator panels for a simulation held as BDD cubes: rows are
+// variables of one bddpp_manager (which, with its BDDs, must outlive the
+// panel); the input panel hands the chosen values back as a cube, the output
+// panel shows a cube's values as lights (1 blue, 0 yellow, else red).
+#include "bddpp.h"
+
+class OFD_bdd_simulator_input {
+ public:
+  // In a window of its own, shown at once.
+  OFD_bdd_simulator_input(bddpp_manager* m, int H);
+  // Built inside FLTK's current group, opened on w by the caller.
+  OFD_bdd_simulator_input(Fl_Window* w, bddpp_manager* m, int x0, int H);
+  ~OFD_bdd_simulator_input();
+  OFD_bdd_simulator_input(const OFD_bdd_simulator_input&) = delete;
+  OFD_bdd_simulator_input& operator=(const OFD_bdd_simulator_input&) = delete;
+
+  // One row for the top variable of v.
+  void add(bdd v);
+  // One poll: the cube of the inputs on GO, else an empty handle; a close
+  // of the window counts as QUIT.
+  bdd check(int* init, int* quit);
+
+ private:
+  void internal_build(int x0, int H);
+
+  Fl_Window* window;
+  Fl_Button* quit_button;
+  Fl_Button* go_button;
+  Fl_Button* init_button;
+  Fl_Check_Browser* signal_list;
+  Fl_Check_Browser* sticky_list;
+  bddpp_manager* manager;
+  int count;
+  std::list<long> variables;
+};
+
+class OFD_bdd_simulator_output {
+ public:
+  static constexpr int max_lights = 32768;
+
+  // The title is used without a copy and must outlive the panel.
+  OFD_bdd_simulator_output(bddpp_manager* m, int H, const char* title);
+  OFD_bdd_simulator_output(Fl_Window* w, bddpp_manager* m, int x0, int H, const char* title);
+  ~OFD_bdd_simulator_output();
+  OFD_bdd_simulator_output(const OFD_bdd_simulator_output&) = delete;
+  OFD_bdd_simulator_output& operator=(const OFD_bdd_simulator_output&) = delete;
+
+  // One row for the top variable of v; the page shown does not move.
+  void add(bdd v);
+  void next_page();
+  void previous_page();
+  Fl_Button* my_plus_button();
+  Fl_Button* my_moins_button();
+  // Stores f as the values and recolours the visible lights.
+  void bdds_eval(bdd f);
+  // 1 when g holds for every assignment the stored values allow.
+  int bdd_true(bdd g);
+  void check();
+
+ private:
+  void internal_build(int H, const char* title, bool own_window);
+  void internal_hide_lights();
+  void internal_show_page();
+  void internal_colorise(int j);
+
+  Fl_Window* window;
+  int x0;
+  std::vector<std::string> names;
+  bddpp_manager* manager;
+  int count;
+  int page;
+  int L;
+  bdd values;
+  std::list<long> variables;
+  Fl_Box* lights[max_lights];
+  Fl_Browser* browser;
+  Fl_Button* plus_button;
+  Fl_Button* moins_button;
+  std::vector<int> row_values;  // value of each row under the stored values
+};
+
+void OFD_bdd_simulator_output_callback_plus(Fl_Widget*, void* panel);
+void OFD_bdd_simulator_output_callback_moins(Fl_Widget*, void* panel);
+
 #endif

@@ -27,6 +27,7 @@
 // Value vectors (one int per variable index: 0 false, 1 true, 2 unknown)
 // belong to the caller; the automaton keeps no simulation state.
 
+#include <fstream>
 #include <list>
 #include <ostream>
 #include <string>
@@ -37,6 +38,7 @@
 #include "bddpp.h"
 
 class b_autom_dec;
+class b_automaton_connector;
 
 class b_automaton {
  public:
@@ -138,6 +140,40 @@ class b_automaton {
   // equation stays unknown (next is then to be discarded).
   int evaluation_etat_suivant(int* current, int verbose, int* next);
 
+  // ---- BDD-level analyses (b_automaton_symbolic.cpp) -------------------------
+  // States, inputs and outputs as BDDs over the automaton's variables.
+  // f rebuilt in target, variable v becoming variable index_map[v]; the
+  // empty handle when some variable of f has no entry (-1 or out of range).
+  bdd bdd_isomorphe(bddpp_manager* target, bdd f, int* index_map);
+  void forget_exist_inputs();
+  void forget_forall_inputs();
+  bdd bdd_etat_init();
+  // Symbolic step: the next state as a cube, the output cube through
+  // outputs. A member left open under the assertion is reported on the
+  // standard error stream and both results are empty handles.
+  bdd evaluation_etat_suivant(bdd& assertion, int, bdd* outputs);
+  // Every transition under the assertion; returns their number and writes
+  // the first min(number, capacity) of them (null arrays with capacity 0
+  // only count them). An incomplete transition has empty cubes.
+  int evaluation_etats_suivants(bdd& assertion, bdd* conditions, bdd* next_states,
+                                bdd* outputs, int capacity);
+  std::list<bdd> sensibilite_entrees(bdd state, long index);
+  std::list<bdd> old_sensibilite_entrees(bdd assertion);
+  int* useless_clean();
+  int make_sortable(int verbose, int dump, std::fstream& os);
+  void export_awaited_inputs();
+
+  // ---- composition (b_automaton_compose.cpp) --------------------------------
+  // n components with their prefixes, wired by m connectors. A composition
+  // that cannot be built soundly (connector out of range, two connectors
+  // into one input, one name for two variables) is reported on the standard
+  // error stream and yields an automaton without forest.
+  b_automaton(int n, b_automaton** A, std::string* P, int m, b_automaton_connector* C);
+
+ private:
+  void symbolic_cubes(Bddexpressionwood* f, const bdd& context, bdd& next_state,
+                      bdd& output_cube, bool& complete);
+
  private:
   // Variable index of every group position, computed once from the names.
   std::vector<long> idx_sv_, idx_nsv_, idx_in_, idx_out_, idx_loc_;
@@ -157,5 +193,15 @@ class b_automaton {
   bool order_counts_hold() const;
   void rebuild_order();
 };
+
+// ---- analyses and composition: free functions -------------------------------
+// Marks (used[k] = 1) index and everything its equation reads, directly or
+// not; 1 when it marked something.
+int internal_use_detection(Bddexpressionwood* forest, int* used, int index);
+// Null when either automaton is null or the composition is refused.
+b_automaton* merge(b_automaton* a, b_automaton* b);
+b_automaton* equiv_observer(std::list<std::string>& outs1, std::list<std::string>& outs2,
+                            int* count, b_automaton_connector** connectors);
+b_automaton* observateur_equivalence(b_automaton* a, b_automaton* b);
 
 #endif

@@ -1,0 +1,562 @@
+// BDD-level analyses of the automaton: states, inputs and outputs held as
+// BDDs over its variables. They work on copies of the forest that share the
+// automaton's manager, so every BDD they return belongs to it.
+
+#include <deque>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "b_automaton.h"
+#include "b_automaton_work.h"
+
+namespace {
+
+const int kept_equations = 1;  // usertype of outputs and next-state equations
+
+std::string sop(bddpp_manager* m, const bdd& f)
+{
+    return m->Print_sop_to_String("+", ".", "!", "", f, 2);
+}
+
+// The disjoint cubes whose union is f (none for constant 0).
+std::vector<bdd> disjoint_cubes(bddpp_manager* m, bdd f)
+{
+    std::vector<bdd> cubes;
+    bdd rest = f;
+    while (!m->Bdd_is_zero_tautologic(rest)) {
+        bdd cube = m->Bdd_satisfy(rest);
+        cubes.push_back(cube);
+        rest = m->Bdd_and(rest, m->Bdd_not(cube));
+    }
+    return cubes;
+}
+
+// The literals that d implies, as a cube: d itself when d is a cube.
+bdd implied_cube(bddpp_manager* m, const bdd& d)
+{
+    if (m->Bdd_is_tautology(d) || m->Bdd_is_cube(d)) return d;
+    bdd cube = m->Bdd_one();
+    for (long i : m->set_of_index_depend_on(d)) {
+        bdd x = m->Bdd_var_by_index(i);
+        if (m->Bdd_imply(d, x))
+            cube = m->Bdd_and(cube, x);
+        else if (m->Bdd_imply(d, m->Bdd_not(x)))
+            cube = m->Bdd_and(cube, m->Bdd_not(x));
+    }
+    return cube;
+}
+
+// f on the points where d holds: exact for any d, a cofactor when d is a
+// cube, a constant whenever f is constant on d.
+bdd reduce_exactly(bddpp_manager* m, const bdd& f, const bdd& d)
+{
+    bdd r = m->Bdd_reduce(f, implied_cube(m, d));
+    if (!m->Bdd_is_tautology(r)) {
+        if (m->Bdd_imply(d, r)) return m->Bdd_one();
+        if (m->Bdd_imply(d, m->Bdd_not(r))) return m->Bdd_zero();
+    }
+    return r;
+}
+
+// An empty handle assumes nothing.
+bdd or_one(bddpp_manager* m, const bdd& f)
+{
+    return f.node() == nullptr ? m->Bdd_one() : f;
+}
+
+// Sets the shared-manager flag for the life of a work copy and puts it back.
+class work_copy {
+ public:
+  explicit work_copy(Bddexpressionwood* w) : wood_(w), flag_(w->shared_manager)
+  {
+      wood_->shared_manager = 1;
+      copy_ = automaton_work::share_copy(wood_);
+  }
+  ~work_copy()
+  {
+      delete copy_;
+      wood_->shared_manager = flag_;
+  }
+  work_copy(const work_copy&) = delete;
+  work_copy& operator=(const work_copy&) = delete;
+  Bddexpressionwood* get() { return copy_; }
+
+ private:
+  Bddexpressionwood* wood_;
+  int flag_;
+  Bddexpressionwood* copy_;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Copies between managers
+
+bdd b_automaton::bdd_isomorphe(bddpp_manager* target, bdd f, int* index_map)
+{
+    if (f.node() == nullptr || f.manager_ref() == nullptr || target == nullptr) return bdd();
+    bddpp_manager* m = f.manager_ref();
+    // One result per node (for its plain polarity): a node shared by many
+    // paths is rebuilt once.
+    std::unordered_map<const bdd_node*, bdd> done;
+    bool failed = false;
+    std::function<bdd(const bdd&)> rebuild = [&](const bdd& g) -> bdd {
+        const bdd_node* n = g.node();
+        bdd plain;
+        auto it = done.find(n);
+        if (it != done.end()) {
+            plain = it->second;
+        } else if (n->internal_var_index == -1) {
+            plain = target->Bdd_one();
+        } else {
+            bdd h(m, 1, const_cast<bdd_node*>(n));
+            long v = n->internal_var_index;
+            long to = index_map != nullptr ? index_map[v] : v;
+            if (to < 0 || to >= target->Nb_bdd_vars()) {
+                if (!failed)
+                    std::cerr << "dans b_automaton::bdd_isomorphe() : variable " << v
+                              << " sans correspondance !" << std::endl;
+                failed = true;
+                return target->Bdd_zero();
+            }
+            bdd t = rebuild(m->Bdd_then(h));
+            bdd e = rebuild(m->Bdd_else(h));
+            bdd x = target->Bdd_var_by_index(to);
+            plain = target->Bdd_or(target->Bdd_and(target->Bdd_not(x), e),
+                                   target->Bdd_and(x, t));
+            done.emplace(n, plain);
+        }
+        return g.link_type() < 0 ? target->Bdd_not(plain) : plain;
+    };
+    bdd r = rebuild(f);
+    return failed ? bdd() : r;
+}
+
+// ---------------------------------------------------------------------------
+// Forgetting the inputs
+
+// The equations of outputs and next-state variables stay registered even
+// when they become constant: removing them would leave those variables
+// undefined.
+void b_automaton::forget_exist_inputs()
+{
+    if (wood == nullptr || nb_in <= 0) return;
+    std::list<int> keep{kept_equations};
+    for (int i = 0; i < nb_in; i++)
+        automaton_work::forget_variable(wood, index_input(i), true, keep);
+}
+
+void b_automaton::forget_forall_inputs()
+{
+    if (wood == nullptr || nb_in <= 0) return;
+    std::list<int> keep{kept_equations};
+    for (int i = 0; i < nb_in; i++)
+        automaton_work::forget_variable(wood, index_input(i), false, keep);
+}
+
+// ---------------------------------------------------------------------------
+// Initial state and symbolic steps
+
+bdd b_automaton::bdd_etat_init()
+{
+    if (wood == nullptr) return bdd();
+    bddpp_manager* m = wood->pbddman;
+    bdd cube = m->Bdd_one();
+    for (int i = 0; i < nb_sv; i++) {
+        long idx = index_state_var(i);
+        if (idx < 0) continue;
+        bdd x = m->Bdd_var_by_index(idx);
+        // An unknown initial value (2) constrains nothing.
+        if (initial_values[i] == 1)
+            cube = m->Bdd_and(cube, x);
+        else if (initial_values[i] == 0)
+            cube = m->Bdd_and(cube, m->Bdd_not(x));
+    }
+    return cube;
+}
+
+// The next-state cube and output cube of a simplified work forest. A
+// variable without equation takes the value the context forces on it, if
+// any (a latch fed by an input or by another latch), else stays out of the
+// cube, as it stays unknown in the value-vector step. A member left open is
+// reported; complete becomes false.
+void b_automaton::symbolic_cubes(Bddexpressionwood* f, const bdd& context, bdd& next_state,
+                                 bdd& output_cube, bool& complete)
+{
+    bddpp_manager* m = wood->pbddman;
+    auto value_of = [&](long idx, const char* what, int pos) -> int {
+        Bddexpression* e = (idx >= 0 && idx < f->nb_bdd_vars_used) ? f->exp_table[idx] : nullptr;
+        if (e != nullptr && e->abstraction == 0 && e->bddexp.node() != nullptr) {
+            if (m->Bdd_is_one_tautologic(e->bddexp)) return 1;
+            if (m->Bdd_is_zero_tautologic(e->bddexp)) return 0;
+            std::cerr << what << pos << std::endl;
+            complete = false;
+            return 2;
+        }
+        if (idx < 0 || context.node() == nullptr) return 2;
+        bdd x = m->Bdd_var_by_index(idx);
+        if (m->Bdd_imply(context, x)) return 1;
+        if (m->Bdd_imply(context, m->Bdd_not(x))) return 0;
+        return 2;
+    };
+    next_state = m->Bdd_one();
+    for (int i = 0; i < nb_sv; i++) {
+        int v = value_of(index_next_state_var(i), "no possible evaluation for index ", i);
+        long s = index_state_var(i);
+        if (v == 2 || s < 0) continue;
+        bdd x = m->Bdd_var_by_index(s);
+        next_state = m->Bdd_and(next_state, v == 1 ? x : m->Bdd_not(x));
+    }
+    output_cube = m->Bdd_one();
+    for (int j = 0; j < nb_out; j++) {
+        long o = index_output(j);
+        int v = value_of(o, "no possible evaluation for output index ", j);
+        if (v == 2 || o < 0) continue;
+        bdd x = m->Bdd_var_by_index(o);
+        output_cube = m->Bdd_and(output_cube, v == 1 ? x : m->Bdd_not(x));
+    }
+}
+
+bdd b_automaton::evaluation_etat_suivant(bdd& assertion_param, int, bdd* outputs_param)
+{
+    if (wood == nullptr) {
+        if (outputs_param != nullptr) *outputs_param = bdd();
+        return bdd();
+    }
+    bdd assumed = or_one(wood->pbddman, assertion_param);
+    // No state satisfies the assertion: no next state, no output.
+    if (wood->pbddman->Bdd_is_zero_tautologic(assumed)) {
+        if (outputs_param != nullptr) *outputs_param = assumed;
+        return assumed;
+    }
+    work_copy copy(wood);
+    std::list<int> keep{kept_equations};
+    automaton_work::reduce_expressions(copy.get(), assumed, keep);
+    bdd next_state, output_cube;
+    bool complete = true;
+    symbolic_cubes(copy.get(), assumed, next_state, output_cube, complete);
+    // A cube with a literal missing would read as "don't care": an open
+    // member makes the step fail, as an unknown value does in the
+    // value-vector step.
+    if (!complete) {
+        next_state = bdd();
+        output_cube = bdd();
+    }
+    if (outputs_param != nullptr) *outputs_param = output_cube;
+    return next_state;
+}
+
+int b_automaton::evaluation_etats_suivants(bdd& assertion_param, bdd* conditions,
+                                           bdd* next_states, bdd* outputs_param, int capacity)
+{
+    if (wood == nullptr) return 0;
+    bddpp_manager* m = wood->pbddman;
+    bdd assumed = or_one(m, assertion_param);
+    if (m->Bdd_is_zero_tautologic(assumed)) return 0;
+    std::list<int> keep{kept_equations};
+    int saved_flag = wood->shared_manager;
+    wood->shared_manager = 1;
+
+    struct branch {
+        Bddexpressionwood* forest;
+        bdd condition;
+    };
+    std::deque<branch> queue;
+    // Reduction is exact under a cube only: an assertion that is not one
+    // starts one branch per disjoint cube of it.
+    if (m->Bdd_is_tautology(assumed) || m->Bdd_is_cube(assumed)) {
+        Bddexpressionwood* f = automaton_work::share_copy(wood);
+        automaton_work::reduce_expressions(f, assumed, keep);
+        queue.push_back({f, m->Bdd_one()});
+    } else {
+        for (const bdd& c : disjoint_cubes(m, assumed)) {
+            Bddexpressionwood* f = automaton_work::share_copy(wood);
+            automaton_work::reduce_expressions(f, c, keep);
+            queue.push_back({f, c});
+        }
+    }
+
+    int count = 0;
+    while (!queue.empty()) {
+        branch b = queue.front();
+        queue.pop_front();
+        bdd h = automaton_work::reduce_proposition_by_assertion(b.forest);
+        if (m->Bdd_is_one_tautologic(h)) {
+            bdd next_state, output_cube;
+            bool complete = true;
+            bdd context = m->Bdd_and(assumed, b.condition);
+            symbolic_cubes(b.forest, context, next_state, output_cube, complete);
+            if (!complete) {
+                next_state = bdd();
+                output_cube = bdd();
+            }
+            // Only what the caller said it has room for is written.
+            if (count < capacity) {
+                if (conditions != nullptr) conditions[count] = b.condition;
+                if (next_states != nullptr) next_states[count] = next_state;
+                if (outputs_param != nullptr) outputs_param[count] = output_cube;
+            }
+            count++;
+            delete b.forest;
+            continue;
+        }
+        // Split on the implicant and on the disjoint cubes of its negation,
+        // so that every branch is reduced under a cube.
+        std::vector<bdd> parts{h};
+        for (const bdd& c : disjoint_cubes(m, m->Bdd_not(h))) parts.push_back(c);
+        for (size_t k = 0; k < parts.size(); k++) {
+            Bddexpressionwood* f =
+                (k + 1 == parts.size()) ? b.forest : automaton_work::share_copy(b.forest);
+            automaton_work::reduce_expressions(f, parts[k], keep);
+            queue.push_back({f, m->Bdd_and(b.condition, parts[k])});
+        }
+    }
+    wood->shared_manager = saved_flag;
+    return count;
+}
+
+// ---------------------------------------------------------------------------
+// Input sensitivity
+
+std::list<bdd> b_automaton::sensibilite_entrees(bdd state, long index)
+{
+    std::list<bdd> result;
+    std::cerr << "call sensibilite_entrees()" << std::endl;
+    if (wood == nullptr || state.node() == nullptr) {
+        std::cerr << "sensibilite terminee ..." << std::endl;
+        return result;
+    }
+    bddpp_manager* m = wood->pbddman;
+    std::cerr << "SENSIBILITE ENTREES pour ETAT:" << std::endl;
+    std::cerr << sop(m, state) << std::endl;
+
+    std::list<long> order = wood->latest_sort();
+    std::set<long> needed;
+    if (index >= 0 && index < wood->Nb_bdd_vars()) {
+        needed = wood->up_dependances(index, 0, std::set<long>());
+        // The variable itself too: without it, a variable that reads only
+        // inputs and state variables would need no condition at all.
+        needed.insert(index);
+    }
+
+    std::deque<bdd> queue{m->Bdd_one()};
+    while (!queue.empty()) {
+        bdd g = queue.front();
+        queue.pop_front();
+        bdd d = m->Bdd_and(state, g);
+        std::cerr << "---> " << queue.size() << ": " << sop(m, g) << std::endl;
+        // No state under this condition: nothing to learn, nothing to split.
+        if (m->Bdd_is_zero_tautologic(d)) continue;
+        bool determined = true;
+        for (long v : order) {
+            if (!needed.count(v)) continue;
+            Bddexpression* e = wood->exp_table[v];
+            if (e == nullptr || e->abstraction != 0 || e->bddexp.node() == nullptr) continue;
+            bdd r = reduce_exactly(m, e->bddexp, d);
+            bdd x = m->Bdd_var_by_index(v);
+            if (m->Bdd_is_zero_tautologic(r)) {
+                d = m->Bdd_and(d, m->Bdd_not(x));
+            } else if (m->Bdd_is_one_tautologic(r)) {
+                d = m->Bdd_and(d, x);
+            } else {
+                std::cerr << "exp bloquante:" << *e << std::endl;
+                std::cerr << "apres reduction: " << sop(m, r) << std::endl;
+                bdd top = m->Bdd_if(r);
+                queue.push_back(m->Bdd_and(g, top));
+                queue.push_back(m->Bdd_and(g, m->Bdd_not(top)));
+                determined = false;
+                break;
+            }
+        }
+        if (determined) result.push_back(g);
+    }
+    std::cerr << "sensibilite terminee ..." << std::endl;
+    return result;
+}
+
+std::list<bdd> b_automaton::old_sensibilite_entrees(bdd assertion_param)
+{
+    std::list<bdd> result;
+    std::cerr << "call sensibilite_entrees()" << std::endl;
+    if (wood == nullptr) return result;
+    bddpp_manager* m = wood->pbddman;
+    work_copy copy(wood);
+    Bddexpressionwood* f = copy.get();
+    automaton_work::reduce_expressions(f, or_one(m, assertion_param), std::list<int>());
+    if (automaton_work::global_tautology(f)) {
+        result.push_back(m->Bdd_one());
+        return result;
+    }
+    std::list<long> order = f->latest_sort();
+    std::deque<bdd> queue{m->Bdd_one()};
+    while (!queue.empty()) {
+        bdd g = queue.front();
+        queue.pop_front();
+        bdd d = g;
+        bool determined = true;
+        for (long v : order) {
+            Bddexpression* e = f->exp_table[v];
+            if (e == nullptr || e->abstraction != 0 || e->bddexp.node() == nullptr) continue;
+            bdd r = reduce_exactly(m, e->bddexp, d);
+            bdd x = m->Bdd_var_by_index(v);
+            if (m->Bdd_is_zero_tautologic(r)) {
+                d = m->Bdd_and(d, m->Bdd_not(x));
+            } else if (m->Bdd_is_one_tautologic(r)) {
+                d = m->Bdd_and(d, x);
+            } else {
+                std::cerr << "evaluation impossible pour: ";
+                Print_debug_bdd(std::cerr, r);
+                std::cerr << std::endl;
+                // The implicant, then the disjoint cubes of its negation:
+                // every queued condition stays a cube.
+                bdd imp = m->Bdd_one_implicant(r);
+                std::vector<bdd> parts{imp};
+                for (const bdd& c : disjoint_cubes(m, m->Bdd_not(imp))) parts.push_back(c);
+                for (const bdd& p : parts) {
+                    bdd next = m->Bdd_and(g, p);
+                    if (m->Bdd_is_zero_tautologic(next)) continue;
+                    std::cerr << "   empilement de " << sop(m, next) << std::endl;
+                    queue.push_back(next);
+                }
+                determined = false;
+                break;
+            }
+        }
+        if (determined) {
+            std::cerr << "Adding :" << sop(m, g) << std::endl;
+            result.push_back(g);
+        }
+    }
+    return result;
+}
+
+// ---------------------------------------------------------------------------
+// Variables that no output needs
+
+int internal_use_detection(Bddexpressionwood* forest, int* used, int index)
+{
+    if (forest == nullptr || used == nullptr) return 0;
+    if (index < 0 || index >= forest->Nb_bdd_vars()) return 0;
+    Bddexpression* e = forest->Exp_table()[index];
+    if (e == nullptr) return 0;
+    // An explicit stack: chains of equations can be far deeper than the
+    // call stack allows.
+    int marked = 0;
+    std::vector<long> stack{index};
+    std::set<long> expanded;
+    while (!stack.empty()) {
+        long i = stack.back();
+        stack.pop_back();
+        if (!expanded.insert(i).second) continue;
+        Bddexpression* eq = forest->Exp_table()[i];
+        if (eq == nullptr) continue;
+        std::set<long> vars = eq->dependances;
+        vars.insert(i);
+        for (long k : vars) {
+            if (k < 0 || k >= forest->Nb_bdd_vars() || used[k] != 0) continue;
+            used[k] = 1;
+            marked = 1;
+            stack.push_back(k);
+        }
+    }
+    return marked;
+}
+
+int* b_automaton::useless_clean()
+{
+    std::cerr << "b_automaton::useless_clean() A CONTROLER ..." << std::endl;
+    long n = nb_variables();
+    if (n <= 0) return nullptr;
+    int* used = new int[n];
+    for (long k = 0; k < n; k++) used[k] = 0;
+    for (int j = 0; j < nb_out; j++) {
+        std::cerr << j << std::endl;
+        long o = ident_associe(outputs[j]);
+        if (o < 0 || o >= n) continue;
+        used[o] = 1;
+        internal_use_detection(wood, used, static_cast<int>(o));
+    }
+    // A needed state variable needs its latch's next-state logic.
+    bool marked = true;
+    while (marked) {
+        marked = false;
+        for (int i = 0; i < nb_sv; i++) {
+            long s = index_state_var(i), x = index_next_state_var(i);
+            if (s >= 0 && s < n && used[s] == 1 && x >= 0 && x < n && used[x] == 0) {
+                used[x] = 1;
+                marked = true;
+            }
+        }
+        for (long k = 0; k < n; k++)
+            if (used[k] == 1 && internal_use_detection(wood, used, static_cast<int>(k)))
+                marked = true;
+    }
+
+    std::set<long> next_state_indices;
+    for (int i = 0; i < nb_sv; i++) next_state_indices.insert(index_next_state_var(i));
+    long useless_vars = 0, useless_latches = 0;
+    std::cout << "useless_clean report:" << std::endl;
+    for (long k = 0; k < n; k++) {
+        if (used[k] != 0) continue;
+        std::cout << " variable: " << wood->pbddman->Name_var_by_index(k) << std::endl;
+        // Whoever reads k is useless too and goes in this same walk.
+        wood->readers[k].clear();
+        wood->absolute_forget_expression_by_bddid(k);
+        std::cerr << "en particulier ici ..." << std::endl;
+        if (next_state_indices.count(k))
+            useless_latches++;
+        else
+            useless_vars++;
+    }
+    std::cout << std::endl;
+    std::cout << useless_vars << " useless variables identified ... cancelling" << std::endl;
+    std::cout << useless_latches << " useless latches identified ... cancelling" << std::endl;
+    return used;
+}
+
+// ---------------------------------------------------------------------------
+// Breaking combinational loops
+
+int b_automaton::make_sortable(int verbose, int dump, std::fstream& os)
+{
+    if (verbose) std::cout << "call make_sortable process " << std::endl;
+    if (wood == nullptr) return 0;
+    std::set<long> pivots;
+    for (int i = 0; i < nb_in; i++)
+        if (index_input(i) >= 0) pivots.insert(index_input(i));
+    for (long id : wood->expression_ids) {
+        Bddexpression* e = wood->exp_table[id];
+        if (e == nullptr) continue;
+        e->early_date = 0;
+        e->setLateDate(0);
+    }
+    wood->update_nb_level(0);
+    int ok = 1;
+    std::set<long> created = automaton_work::loop_breaking(wood, pivots, ok);
+    if (!created.empty()) {
+        int grown_count = nb_loc + static_cast<int>(created.size());
+        std::string* grown = new std::string[grown_count];
+        for (int i = 0; i < nb_loc; i++) grown[i] = locals[i];
+        int k = nb_loc;
+        for (long idx : created) grown[k++] = wood->pbddman->Name_var_by_index(idx);
+        delete[] locals;
+        locals = grown;
+        nb_loc = grown_count;
+        compute_indices();
+    }
+    if (verbose) std::cout << "   terminated ..." << std::endl;
+    if (dump) {
+        os << "sorted and expanded wood:" << std::endl;
+        os << *wood << std::endl;
+    }
+    return ok;
+}
+
+void b_automaton::export_awaited_inputs()
+{
+    std::cerr << "A REVOIR ..." << std::endl;
+}
