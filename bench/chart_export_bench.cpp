@@ -2,7 +2,7 @@
 // the Esterel, Quillet and xfig exports of charts of 10^4 states (one
 // connected component, and components of ten states each).
 //
-// Usage: charts_bench [check_states] [export_states]   (defaults 1000 10000)
+// Usage: chart_export_bench [check_states] [export_states]   (defaults 1000 10000)
 
 #include <chrono>
 #include <cstdio>
