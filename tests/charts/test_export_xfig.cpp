@@ -222,15 +222,14 @@ TEST(XfigExport, DegenerateGeometryStaysFiniteAndReadable)
 TEST(XfigExport, ExampleChartsConvert)
 {
     temp_dir d;
-    for (const char* name : {"blink"}) {
-        std::string src = std::string(CHARTS_EXAMPLES_DIR) + "/" + name + ".cvl";
-        std::string copy = d.file(std::string(name) + ".cvl");
-        std::ofstream(copy) << read_file(src);
-        cvl_tpen_fichier* c = parse(copy);
+    for (std::string const& name : example_charts()) {
+        cvl_tpen_fichier* c = read_example(d, name);
         ASSERT_NE(c, nullptr) << name;
-        std::string fig = d.file(std::string(name) + ".fig");
+        std::string fig = d.file(name + ".fig");
         c->put_xfig(fig, c->mon_nom_module());
-        expect_fig2dev_accepts(fig, name);
+        // An example without states or transitions is the header alone,
+        // which fig2dev refuses as a drawing without objects.
+        if (c->nbr_etats() + c->nbr_transitions() > 0) expect_fig2dev_accepts(fig, name);
         delete c;
     }
 }
