@@ -7,6 +7,7 @@ if [ "${1:-}" = "--test" ]; then
   pkgs="$pkgs xvfb xauth xdotool imagemagick berkeley-abc ghdl"
   pkgs="$pkgs qpdf poppler-utils ghostscript"
   pkgs="$pkgs mono-mcs libsystemc-dev texlive-latex-base"
+  pkgs="$pkgs fig2dev"
 fi
 missing=""
 for p in $pkgs; do
