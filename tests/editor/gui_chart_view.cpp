@@ -3,8 +3,8 @@
 // xdotool can drive the mouse modes:
 //   gui_chart_view [-load F.cvl] [-kind K] [-module M] [-scale S]
 //                  [-mode N] [-out F.cvl]
-// Buttons: "Save" (60 x 30 at 600, 20) writes the chart to the -out file
-// and prints "saved"; Ins, Edit, Mov, Del (30 x 30 at 710, 740, 770, 800
+// Buttons: "Save" (60 x 30 at 600, 20) prints "chart: N states, M
+// transitions", writes the chart to the -out file and prints "saved"; Ins, Edit, Mov, Del (30 x 30 at 710, 740, 770, 800
 // on y 20) set the mode and print "mode N". The view's two-line messages
 // are printed as "message: FIRST|SECOND" before their box is shown.
 // Prints "ready" once the chart is drawn; ends when the window is closed.
@@ -92,6 +92,8 @@ int main(int argc, char** argv)
         Fl::check();
         Fl_Widget* w = Fl::readqueue();
         if (w == save) {
+            std::printf("chart: %d states, %d transitions\n", chart->nbr_etats(),
+                        chart->nbr_transitions());
             int r = chart->put_cvl(out, chart->mon_nom_module());
             std::printf(r == 0 ? "saved\n" : "save failed\n");
         }
