@@ -12,7 +12,7 @@ saved="$GUI_TEST_DIR/edit_saved.cvl"
 
 # open_editor X Y: presses on the element there; sets $did to the dialog.
 open_editor() {
-  tap "$1" "$2"
+  tap_box "$1" "$2"
   did=""
   for _ in $(seq 1 50); do
     did=$(xdotool search --onlyvisible --class '^FLTK$' 2>/dev/null | grep -vx "$wid" | tail -n1)

@@ -18,18 +18,38 @@ stop_view() {
   wait_exit "$pid" 10 || fail "exit status $?"
 }
 
-# hover X Y: moves the pointer over the window and lets the view see it
-# (FLTK hands a motion on only once it has no other event queued).
-hover() { xdotool mousemove --window "$wid" "$1" "$2"; sleep 0.25; }
-# tap X Y: a click where the pointer already rests.
-tap() { hover "$1" "$2"; xdotool click 1; sleep 0.25; }
-# drag X0 Y0 X1 Y1: press at the first point, release at the second.
+# hover X Y: moves the pointer and, inside the sheet, waits until the
+# view has seen it there (FLTK hands a motion on only once no other event
+# is queued).
+last_at() { [ "$(grep '^at ' "$out" | tail -n1)" = "at $1 $2" ]; }
+hover() {
+  xdotool mousemove --window "$wid" "$1" "$2"
+  if [ "$1" -ge 10 ] && [ "$1" -lt 960 ] && [ "$2" -ge 60 ] && [ "$2" -lt 560 ]; then
+    wait_for 10 last_at "$1" "$2" || fail "the view never saw the pointer at $1,$2"
+  else
+    sleep 0.1
+  fi
+}
+releases_above() { [ "$(grep -c '^released' "$out")" -gt "$1" ]; }
+# release: lets the button go and waits until the release is handled.
+release_button() {
+  local n
+  n=$(grep -c '^released' "$out")
+  xdotool mouseup 1
+  wait_for 10 releases_above "$n" || fail "release not handled"
+}
+# tap X Y: a click where the pointer rests, waited for.
+tap() { hover "$1" "$2"; xdotool mousedown 1; release_button; }
+# tap_box X Y: a click that opens a modal box or dialog, which keeps the
+# release from being handled until it closes.
+tap_box() { hover "$1" "$2"; xdotool click 1; }
+# drag_to X0 Y0 X1 Y1: press at the first point, release at the second.
 drag_to() {
   hover "$1" "$2"
-  xdotool mousedown 1; sleep 0.15
+  xdotool mousedown 1
   hover $(( ($1 + $3) / 2 )) $(( ($2 + $4) / 2 ))
   hover "$3" "$4"
-  xdotool mouseup 1; sleep 0.25
+  release_button
 }
 
 # mode NAME: presses the mode button Ins, Edit, Mov or Del.

@@ -8,6 +8,9 @@
 // on y 20) set the mode and print "mode N". The view's two-line messages
 // are printed as "message: FIRST|SECOND" before their box is shown.
 // Prints "ready" once the chart is drawn; ends when the window is closed.
+// So that a test can wait for the view instead of sleeping, it also prints
+// "at X Y" whenever the sheet has seen the pointer at a new place, and
+// "released N" once the N-th button release has been handled.
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Button.H>
@@ -15,6 +18,7 @@
 #include <FL/Fl_Window.H>
 #include <FL/forms.H>
 
+#include <X11/Xlib.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -26,6 +30,14 @@
 #include "visusynccharts.h"
 
 namespace {
+
+int releases = 0;
+
+int count_releases(void* event, void*)
+{
+    if (static_cast<XEvent*>(event)->type == ButtonRelease) releases++;
+    return 0;
+}
 
 void print_message(std::string const& text)
 {
@@ -88,8 +100,20 @@ int main(int argc, char** argv)
     chart->xforms_redraw(scale);
     Fl::check();
     std::printf("ready\n");
+    Fl::add_system_handler(count_releases, nullptr);
+    int shown_releases = 0;
+    int at_x = chart->sheet->last_x, at_y = chart->sheet->last_y;
     while (window->shown()) {
         Fl::check();
+        if (chart->sheet->last_x != at_x || chart->sheet->last_y != at_y) {
+            at_x = chart->sheet->last_x;
+            at_y = chart->sheet->last_y;
+            std::printf("at %d %d\n", at_x, at_y);
+        }
+        if (releases != shown_releases) {
+            shown_releases = releases;
+            std::printf("released %d\n", releases);
+        }
         Fl_Widget* w = Fl::readqueue();
         if (w == save) {
             std::printf("chart: %d states, %d transitions\n", chart->nbr_etats(),

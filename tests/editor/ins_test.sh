@@ -11,7 +11,7 @@ prog=$1 src=$2
 saved="$GUI_TEST_DIR/ins.cvl"
 
 start_view -kind 2 -out "$saved"
-tap 54 104
+tap_box 54 104
 dismiss_box
 hover 300 300
 tap 630 35
