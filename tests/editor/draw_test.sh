@@ -32,6 +32,8 @@ expect_shot_pixel 248 140 "$GREEN" "normal-termination sector below B"
 # than on that of the normal state F.
 e=$(count_colour 1 40 430 100 "$BLACK") f=$(count_colour 1 40 430 280 "$BLACK")
 [ "$e" -gt "$f" ] || fail "no inner circle in the final state ($e vs $f)"
+# The weak abort from C to D has no zigzag outside Quillet charts.
+[ "$(count_colour 3 4 87 302 "$BLACK")" -eq 0 ] || fail "zigzag on a weak abort in SyncCharts"
 # Names and labels are drawn at this zoom.
 [ "$(count_colour 30 20 55 82 "$GREY")" -lt 600 ] || fail "no name above A at zoom 30"
 [ "$(count_colour 30 25 259 195 "$GREY")" -lt 750 ] || fail "no label c at zoom 30"
@@ -59,6 +61,23 @@ expect_shot_pixel 67 284 "$YELLOW" "suspend mark in a basic automaton"
 expect_shot_pixel 248 140 "$GREEN" "normal-termination sector in a basic automaton"
 [ "$(count_colour 61 1 400 90 "$BLACK")" -eq 0 ] || fail "component box in a basic automaton"
 [ "$(count_colour 500 1 10 70 "$BLACK")" -eq 0 ] || fail "component box edge in a basic automaton"
+stop_view
+
+# Quillet: the weak abort gets its zigzag, a strong abort no mark; boxes.
+start_view -load "$chart" -kind 2
+hover 600 450
+shot
+[ "$(count_colour 3 4 87 302 "$BLACK")" -gt 0 ] || fail "no zigzag on a weak abort in Quillet"
+expect_shot_pixel 91 116 "$GREY" "no strong-abort mark in Quillet"
+[ "$(count_colour 61 1 400 90 "$BLACK")" -ge 10 ] || fail "no component box in Quillet"
+stop_view
+
+# Parallel automata draw the component boxes too.
+start_view -load "$chart" -kind 1
+hover 600 450
+shot
+[ "$(count_colour 61 1 400 90 "$BLACK")" -ge 10 ] || fail "no component box in parallel automata"
+[ "$(count_colour 3 4 87 302 "$BLACK")" -eq 0 ] || fail "zigzag in parallel automata"
 stop_view
 
 # Zoom 10: discs of 10 pixels, marks, boxes, but not one glyph.
