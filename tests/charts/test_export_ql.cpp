@@ -473,3 +473,17 @@ TEST(QlProgram, TwoStatesWithoutTransitionsFromAFile)
     expect_well_formed_ql(text, "two states");
     delete c;
 }
+
+TEST(QlProgram, ExampleChartsAreWellFormed)
+{
+    temp_dir d;
+    for (std::string const& name : example_charts()) {
+        cvl_tpen_fichier* c = read_example(d, name);
+        ASSERT_NE(c, nullptr) << name;
+        testing::internal::CaptureStderr();
+        std::string text = export_ql(*c, c->mon_nom_module());
+        testing::internal::GetCapturedStderr();
+        expect_well_formed_ql(text, name);
+        delete c;
+    }
+}

@@ -33,7 +33,10 @@ std::string trim(std::string const& s)
 // Our structural check of an Esterel module: statement brackets balance,
 // and every emitted signal is an output, a local or a declared start or
 // terminate signal.
-void expect_well_formed_strl5(std::string const& text, std::string const& what)
+// A chart without states stops after its declarations (no body and no
+// "end module"): complete is then false.
+void expect_well_formed_strl5(std::string const& text, std::string const& what,
+                              bool complete = true)
 {
     std::vector<std::string> lines = lines_of(text);
     std::map<std::string, int> n;
@@ -76,10 +79,16 @@ void expect_well_formed_strl5(std::string const& text, std::string const& what)
     EXPECT_EQ(n["weak abort"], n["end weak abort"] + n["when ["]) << what;
     EXPECT_EQ(n["present"], n["end present"]) << what;
     EXPECT_EQ(n["suspend"], n["when immediate"]) << what;
-    EXPECT_EQ(n["end module"], 1) << what;
+    EXPECT_EQ(n["end module"], complete ? 1 : 0) << what;
     EXPECT_EQ(n["in"], n["end signal"]) << what;
+    // Action texts that are not a bare signal name (an assignment, say) are
+    // the chart's own business.
+    static const std::regex bare_name("^[A-Za-z_][A-Za-z0-9_]*$");
     for (std::string const& s : emitted)
-        EXPECT_TRUE(declared.count(s)) << what << ": emit " << s << " is not declared\n" << text;
+        if (std::regex_match(s, bare_name)) {
+            EXPECT_TRUE(declared.count(s)) << what << ": emit " << s << " is not declared\n"
+                                           << text;
+        }
 }
 
 std::vector<std::string> case_lines(std::string const& text)
@@ -427,10 +436,13 @@ TEST(Strl5Export, EveryTestChartIsWellFormed)
         expect_well_formed_strl5(export_strl5(c, "W"), "kind " + std::to_string(kind));
     }
     temp_dir d;
-    std::string copy = d.file("blink.cvl");
-    std::ofstream(copy) << read_file(std::string(CHARTS_EXAMPLES_DIR) + "/blink.cvl");
-    cvl_tpen_fichier* b = parse(copy);
-    ASSERT_NE(b, nullptr);
-    expect_well_formed_strl5(export_strl5(*b, b->mon_nom_module()), "blink");
-    delete b;
+    for (std::string const& name : example_charts()) {
+        cvl_tpen_fichier* b = read_example(d, name);
+        ASSERT_NE(b, nullptr) << name;
+        testing::internal::CaptureStderr();
+        std::string text = export_strl5(*b, b->mon_nom_module());
+        testing::internal::GetCapturedStderr();
+        expect_well_formed_strl5(text, name, b->nbr_etats() > 0);
+        delete b;
+    }
 }

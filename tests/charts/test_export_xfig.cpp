@@ -222,15 +222,14 @@ TEST(XfigExport, DegenerateGeometryStaysFiniteAndReadable)
 TEST(XfigExport, ExampleChartsConvert)
 {
     temp_dir d;
-    for (const char* name : {"blink"}) {
-        std::string src = std::string(CHARTS_EXAMPLES_DIR) + "/" + name + ".cvl";
-        std::string copy = d.file(std::string(name) + ".cvl");
-        std::ofstream(copy) << read_file(src);
-        cvl_tpen_fichier* c = parse(copy);
+    for (std::string const& name : example_charts()) {
+        cvl_tpen_fichier* c = read_example(d, name);
         ASSERT_NE(c, nullptr) << name;
-        std::string fig = d.file(std::string(name) + ".fig");
+        std::string fig = d.file(name + ".fig");
         c->put_xfig(fig, c->mon_nom_module());
-        expect_fig2dev_accepts(fig, name);
+        // An example without states or transitions is the header alone,
+        // which fig2dev refuses as a drawing without objects.
+        if (c->nbr_etats() + c->nbr_transitions() > 0) expect_fig2dev_accepts(fig, name);
         delete c;
     }
 }
@@ -255,5 +254,62 @@ TEST(XfigExport, BoundaryPoint)
         frontieres_corrections(k.xo, k.yo, k.r, &x, &y);
         EXPECT_NEAR(x, k.ex, 1e-9) << k.xo << "," << k.yo;
         EXPECT_NEAR(y, k.ey, 1e-9) << k.xo << "," << k.yo;
+    }
+}
+
+TEST(XfigExport, DrawingMatchesTheChartGeometry)
+{
+    // For every example chart: one circle per state at its centre with its
+    // radius, and every transition end on the circle of its state.
+    temp_dir d;
+    for (std::string const& name : example_charts()) {
+        cvl_tpen_fichier* c = read_example(d, name);
+        ASSERT_NE(c, nullptr) << name;
+        std::string fig = d.file(name + ".fig");
+        c->put_xfig(fig, "");
+        std::vector<std::string> l = lines_of(read_file(fig));
+        std::vector<std::vector<long>> circles, polylines;
+        for (size_t i = 0; i < l.size(); i++) {
+            std::istringstream in(l[i]);
+            std::vector<long> v;
+            if (l[i].rfind(" 1 3 ", 0) == 0) {
+                std::string skip;
+                for (int k = 0; k < 12; k++) in >> skip;
+                long x;
+                while (in >> x) v.push_back(x);
+                circles.push_back(v);
+            } else if (l[i].rfind("         ", 0) == 0) {
+                long x;
+                while (in >> x) v.push_back(x);
+                polylines.push_back(v);
+            }
+        }
+        size_t ci = 0;
+        for (int s = 0; s < c->nbr_etats(); s++) {
+            cvl_tpen_etat& e = c->ma_table_etats()[s];
+            ASSERT_LT(ci, circles.size()) << name;
+            std::vector<long> const& k = circles[ci];
+            EXPECT_EQ(k[0], long(1000 * e.ma_posx())) << name << " state " << s;
+            EXPECT_EQ(k[1], long(1000 * e.ma_posy())) << name << " state " << s;
+            EXPECT_EQ(k[2], long(500 * e.mon_diametre())) << name << " state " << s;
+            ci += e.mon_type() == 2 ? 2 : 1;
+        }
+        size_t pi = 0;
+        for (int t = 0; t < c->nbr_transitions(); t++) {
+            cvl_tpen_transition& tr = c->ma_table_transitions()[t];
+            int s = tr.mon_ident_etat_amont(), g = tr.mon_ident_etat_aval();
+            if (s < 0 && g < 0 && tr.mes_points().empty()) continue;
+            ASSERT_LT(pi, polylines.size()) << name;
+            std::vector<long> const& p = polylines[pi++];
+            auto on_circle = [&](int state, long x, long y) {
+                cvl_tpen_etat& e = c->ma_table_etats()[state];
+                double dist = std::hypot(x - 1000 * e.ma_posx(), y - 1000 * e.ma_posy());
+                EXPECT_NEAR(dist, 500 * e.mon_diametre(), 2) << name << " transition " << t;
+            };
+            if (s >= 0 && p.size() >= 4) on_circle(s, p[0], p[1]);
+            if (g >= 0) on_circle(g, p[p.size() - 2], p.back());
+        }
+        EXPECT_EQ(pi, polylines.size()) << name;
+        delete c;
     }
 }
