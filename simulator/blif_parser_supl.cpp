@@ -216,10 +216,18 @@ Bddexpression* class_equation_blif::bddexpression_convert(Bddexpressionwood* woo
     for (const std::list<int>& row : pla) {
         int here = line;
         if (row_line != row_lines.end()) here = *row_line++;
-        if (row.size() != n) {
+        if (row.size() > n) {
             std::ostringstream why;
             why << "the row holds " << row.size() << " values for " << n << " names";
             block_error(defined, here, why.str());
+        }
+        if (row.size() < n) {
+            // Short rows have a meaning (missing inputs are free, a
+            // missing output value is 1); say so, a typo looks the same.
+            std::cerr << "WARNING in " << location(here) << ": the row of " << defined
+                      << " holds " << row.size() << " values for " << n << " names, "
+                      << (row.size() + 1 < n ? "the missing inputs are free and " : "")
+                      << "the output value counts as 1" << std::endl;
         }
         bdd cube = man->Bdd_one();
         size_t i = 0;
