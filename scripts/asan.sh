@@ -23,6 +23,9 @@ mkdir -p "$reports"
 common="abort_on_error=1:print_stacktrace=1:log_path=$reports/report"
 export ASAN_OPTIONS="$common:detect_leaks=0:detect_stack_use_after_return=0"
 export UBSAN_OPTIONS="$common:halt_on_error=1"
+# The instrumented programs run slower: the GUI tests' own bound is doubled
+# (CTest's limit per test still holds).
+export GUI_TIME_FACTOR=2
 status=0
 (cd build-asan && ctest -j"${JOBS:-$(nproc)}" --output-on-failure --timeout 600) || status=1
 if [ -n "$(ls -A "$reports")" ]; then
