@@ -8,6 +8,7 @@ if [ "${1:-}" = "--test" ]; then
   pkgs="$pkgs qpdf poppler-utils ghostscript"
   pkgs="$pkgs mono-mcs libsystemc-dev texlive-latex-base"
   pkgs="$pkgs fig2dev"
+  pkgs="$pkgs clang"
 fi
 missing=""
 for p in $pkgs; do
