@@ -129,6 +129,9 @@ class Bddexpressionwood {
   void reduce_expressions(bdd assertion);
   void reduce_expressions_when_var_forgotten_by_exist_op(long x);
   void reduce_expressions_when_var_forgotten_by_forall_op(long x);
+  // The same, keeping the equations whose usertype is in keep.
+  void reduce_expressions_when_var_forgotten_by_exist_op(long x, std::list<int>& keep);
+  void reduce_expressions_when_var_forgotten_by_forall_op(long x, std::list<int>& keep);
   bdd reduce_proposition_by_assertion();
   long reduce_proposition_by_variable();
 

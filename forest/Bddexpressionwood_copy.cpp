@@ -53,9 +53,24 @@ void Bddexpressionwood::copy_from(const Bddexpressionwood& source)
         readers[i] = source.readers[i];
         late_dates[i] = source.late_dates[i];
     }
+    // Over the source's own manager the handles are already this forest's:
+    // they are shared as they stand. Carrying them over node by node would
+    // walk every path of each right member, exponential in the worst case.
+    bool same_manager = pbddman == source.pbddman;
     for (long i = 0; i < m; i++) {
         Bddexpression* e = source.exp_table[i];
-        if (e != nullptr) exp_table[i] = new Bddexpression(this, *e);
+        if (e == nullptr) continue;
+        Bddexpression* c;
+        if (same_manager && e->wood != nullptr && e->wood->pbddman == pbddman) {
+            // Assignment touches no forest (the source stays as it is).
+            c = new Bddexpression();
+            *c = *static_cast<const Bddexpression*>(e);
+            c->wood = this;
+            c->internal_build_dependances();
+        } else {
+            c = new Bddexpression(this, *e);
+        }
+        exp_table[i] = c;
     }
     // Indices the copied tables do not cover hold no equation here.
     for (auto it = expression_ids.begin(); it != expression_ids.end();) {

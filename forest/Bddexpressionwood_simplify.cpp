@@ -315,22 +315,50 @@ void Bddexpressionwood::reduce_expressions(bdd assertion)
 
 void Bddexpressionwood::reduce_expressions_when_var_forgotten_by_exist_op(long x)
 {
-    bdd v = pbddman->Bdd_var_by_index(x);
-    rewrite_right_members(this, [&](const bdd& f) { return pbddman->Bdd_exist(f, v); });
-    constants_propagation();
+    std::list<int> none;
+    reduce_expressions_when_var_forgotten_by_exist_op(x, none);
 }
 
 void Bddexpressionwood::reduce_expressions_when_var_forgotten_by_forall_op(long x)
 {
-    bdd v = pbddman->Bdd_var_by_index(x);
-    rewrite_right_members(this, [&](const bdd& f) { return pbddman->Bdd_forall(f, v); });
-    constants_propagation();
+    std::list<int> none;
+    reduce_expressions_when_var_forgotten_by_forall_op(x, none);
+}
+
+void Bddexpressionwood::reduce_expressions_when_var_forgotten_by_exist_op(long x,
+                                                                         std::list<int>& keep)
+{
+    // A variable the manager does not have is read by nobody: quantifying
+    // over the handle the manager gives for it would not mean that.
+    if (x >= 0 && x < pbddman->Nb_bdd_vars()) {
+        bdd v = pbddman->Bdd_var_by_index(x);
+        rewrite_right_members(this, [&](const bdd& f) { return pbddman->Bdd_exist(f, v); });
+    }
+    constants_propagation(keep);
+}
+
+void Bddexpressionwood::reduce_expressions_when_var_forgotten_by_forall_op(long x,
+                                                                          std::list<int>& keep)
+{
+    if (x >= 0 && x < pbddman->Nb_bdd_vars()) {
+        bdd v = pbddman->Bdd_var_by_index(x);
+        rewrite_right_members(this, [&](const bdd& f) { return pbddman->Bdd_forall(f, v); });
+    }
+    constants_propagation(keep);
 }
 
 bdd Bddexpressionwood::reduce_proposition_by_assertion()
 {
-    bdd result = pbddman->Bdd_one();
-    for (long i : latest_sort()) {
+    // An equation whose late date lies outside 0 .. nb_level (stale or
+    // missing dates) is not in the late-date order; it is looked at after
+    // it, by index, so that an open member is never taken for constant.
+    std::list<long> order = latest_sort();
+    std::vector<char> listed(static_cast<size_t>(nb_bdd_vars_used > 0 ? nb_bdd_vars_used : 0), 0);
+    for (long i : order)
+        if (i >= 0 && i < nb_bdd_vars_used) listed[static_cast<size_t>(i)] = 1;
+    for (long i : expression_ids)
+        if (i >= 0 && i < nb_bdd_vars_used && !listed[static_cast<size_t>(i)]) order.push_back(i);
+    for (long i : order) {
         const Bddexpression* e = exp_table[i];
         if (e == nullptr) continue;
         if (!handle_present(e->bddexp)) {
@@ -343,7 +371,7 @@ bdd Bddexpressionwood::reduce_proposition_by_assertion()
         if (pbddman->Bdd_is_tautology(e->bddexp)) continue;
         return pbddman->Bdd_one_implicant(e->bddexp);
     }
-    return result;
+    return pbddman->Bdd_one();
 }
 
 long Bddexpressionwood::reduce_proposition_by_variable()

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "b_automaton.h"
-#include "b_automaton_work.h"
 
 namespace {
 
@@ -74,7 +73,7 @@ class work_copy {
   explicit work_copy(Bddexpressionwood* w) : wood_(w), flag_(w->shared_manager)
   {
       wood_->shared_manager = 1;
-      copy_ = automaton_work::share_copy(wood_);
+      copy_ = new Bddexpressionwood(wood_);
   }
   ~work_copy()
   {
@@ -147,7 +146,7 @@ void b_automaton::forget_exist_inputs()
     if (wood == nullptr || nb_in <= 0) return;
     std::list<int> keep{kept_equations};
     for (int i = 0; i < nb_in; i++)
-        automaton_work::forget_variable(wood, index_input(i), true, keep);
+        wood->reduce_expressions_when_var_forgotten_by_exist_op(index_input(i), keep);
 }
 
 void b_automaton::forget_forall_inputs()
@@ -155,7 +154,7 @@ void b_automaton::forget_forall_inputs()
     if (wood == nullptr || nb_in <= 0) return;
     std::list<int> keep{kept_equations};
     for (int i = 0; i < nb_in; i++)
-        automaton_work::forget_variable(wood, index_input(i), false, keep);
+        wood->reduce_expressions_when_var_forgotten_by_forall_op(index_input(i), keep);
 }
 
 // ---------------------------------------------------------------------------
@@ -235,7 +234,7 @@ bdd b_automaton::evaluation_etat_suivant(bdd& assertion_param, int, bdd* outputs
     }
     work_copy copy(wood);
     std::list<int> keep{kept_equations};
-    automaton_work::reduce_expressions(copy.get(), assumed, keep);
+    copy.get()->reduce_expressions(assumed, keep);
     bdd next_state, output_cube;
     bool complete = true;
     symbolic_cubes(copy.get(), assumed, next_state, output_cube, complete);
@@ -269,13 +268,13 @@ int b_automaton::evaluation_etats_suivants(bdd& assertion_param, bdd* conditions
     // Reduction is exact under a cube only: an assertion that is not one
     // starts one branch per disjoint cube of it.
     if (m->Bdd_is_tautology(assumed) || m->Bdd_is_cube(assumed)) {
-        Bddexpressionwood* f = automaton_work::share_copy(wood);
-        automaton_work::reduce_expressions(f, assumed, keep);
+        Bddexpressionwood* f = new Bddexpressionwood(wood);
+        f->reduce_expressions(assumed, keep);
         queue.push_back({f, m->Bdd_one()});
     } else {
         for (const bdd& c : disjoint_cubes(m, assumed)) {
-            Bddexpressionwood* f = automaton_work::share_copy(wood);
-            automaton_work::reduce_expressions(f, c, keep);
+            Bddexpressionwood* f = new Bddexpressionwood(wood);
+            f->reduce_expressions(c, keep);
             queue.push_back({f, c});
         }
     }
@@ -284,7 +283,7 @@ int b_automaton::evaluation_etats_suivants(bdd& assertion_param, bdd* conditions
     while (!queue.empty()) {
         branch b = queue.front();
         queue.pop_front();
-        bdd h = automaton_work::reduce_proposition_by_assertion(b.forest);
+        bdd h = b.forest->reduce_proposition_by_assertion();
         if (m->Bdd_is_one_tautologic(h)) {
             bdd next_state, output_cube;
             bool complete = true;
@@ -310,8 +309,8 @@ int b_automaton::evaluation_etats_suivants(bdd& assertion_param, bdd* conditions
         for (const bdd& c : disjoint_cubes(m, m->Bdd_not(h))) parts.push_back(c);
         for (size_t k = 0; k < parts.size(); k++) {
             Bddexpressionwood* f =
-                (k + 1 == parts.size()) ? b.forest : automaton_work::share_copy(b.forest);
-            automaton_work::reduce_expressions(f, parts[k], keep);
+                (k + 1 == parts.size()) ? b.forest : new Bddexpressionwood(b.forest);
+            f->reduce_expressions(parts[k], keep);
             queue.push_back({f, m->Bdd_and(b.condition, parts[k])});
         }
     }
@@ -386,8 +385,8 @@ std::list<bdd> b_automaton::old_sensibilite_entrees(bdd assertion_param)
     bddpp_manager* m = wood->pbddman;
     work_copy copy(wood);
     Bddexpressionwood* f = copy.get();
-    automaton_work::reduce_expressions(f, or_one(m, assertion_param), std::list<int>());
-    if (automaton_work::global_tautology(f)) {
+    f->reduce_expressions(or_one(m, assertion_param));
+    if (f->global_tautology()) {
         result.push_back(m->Bdd_one());
         return result;
     }
@@ -536,7 +535,7 @@ int b_automaton::make_sortable(int verbose, int dump, std::fstream& os)
     }
     wood->update_nb_level(0);
     int ok = 1;
-    std::set<long> created = automaton_work::loop_breaking(wood, pivots, ok);
+    std::set<long> created = wood->loop_breaking(pivots, ok);
     if (!created.empty()) {
         int grown_count = nb_loc + static_cast<int>(created.size());
         std::string* grown = new std::string[grown_count];

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "forest_fixture.h"
 
@@ -52,6 +55,32 @@ TEST_F(CopyTest, SharedManagerCopyHasEqualEquationsAndLeavesManagerAlive)
     }
     // The copy is gone; the manager still works.
     EXPECT_EQ(man->Name_var_by_index(3), "b");
+    wood->shared_manager = 0;
+}
+
+TEST_F(CopyTest, SharedManagerCopyKeepsTheHandlesOfManyPathMembers)
+{
+    // The parity of 30 variables has few nodes but 2^30 paths: a copy over
+    // the same manager must take the member as it is, not path by path.
+    std::vector<std::string> names;
+    for (int i = 0; i < 30; i++) names.push_back("x" + std::to_string(i));
+    names.push_back("p");
+    declare(names);
+    bdd f = man->Bdd_zero();
+    for (int i = 0; i < 30; i++) f = man->Bdd_xor(f, v(i));
+    new Bddexpression("p", wood, v(30), f, 3, 2, 1);
+    wood->shared_manager = 1;
+    auto start = std::chrono::steady_clock::now();
+    Bddexpressionwood c(wood);
+    double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(s, 2.0);
+    ASSERT_NE(c.exp_table[30], nullptr);
+    EXPECT_EQ(c.exp_table[30]->bddexp, f);
+    EXPECT_EQ(c.exp_table[30]->wood, &c);
+    EXPECT_EQ(c.exp_table[30]->dependances.size(), 30u);
+    EXPECT_EQ(c.exp_table[30]->usertype, 1);
+    EXPECT_EQ(c.exp_table[30]->early_date, 3);
+    expect_same_tables(c);
     wood->shared_manager = 0;
 }
 

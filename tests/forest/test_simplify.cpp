@@ -220,6 +220,73 @@ TEST_F(SimplifyTest, ForgettingAVariable)
     EXPECT_EQ(wood->exp_table[3]->bddexp, man->Bdd_zero());
 }
 
+TEST(Forgetting, KeepsTheListedUsertypes)
+{
+    // o (2), usertype 1, becomes constant when x is forgotten and is read by
+    // l (3) = o or y: the constant is folded into l, yet o's own equation
+    // stays. Nothing kept: it goes.
+    for (bool exist : {true, false}) {
+        for (bool keeping : {true, false}) {
+            bddpp_manager* m = new bddpp_manager();
+            Bddexpressionwood w(m);
+            for (const char* n : {"x", "y", "o", "l"}) w.New_var_last(n);
+            bdd x = m->Bdd_var_by_index(0), y = m->Bdd_var_by_index(1);
+            // exist x (x = y) is 1; forall x (x and y) is 0.
+            bdd o = exist ? m->Bdd_eq(x, y) : m->Bdd_and(x, y);
+            new Bddexpression("o", &w, m->Bdd_var_by_index(2), o, 0, 0, 1);
+            new Bddexpression("l", &w, m->Bdd_var_by_index(3), m->Bdd_or(m->Bdd_var_by_index(2), y),
+                              0, 0, 0);
+            std::list<int> keep;
+            if (keeping) keep.push_back(1);
+            if (exist)
+                w.reduce_expressions_when_var_forgotten_by_exist_op(0, keep);
+            else
+                w.reduce_expressions_when_var_forgotten_by_forall_op(0, keep);
+            std::string what = std::string(exist ? "exist" : "forall") + (keeping ? " keep" : "");
+            EXPECT_EQ(w.exp_table[3]->bddexp, exist ? m->Bdd_one() : y) << what;
+            EXPECT_TRUE(w.readers[2].empty()) << what;
+            if (keeping) {
+                ASSERT_NE(w.exp_table[2], nullptr) << what;
+                EXPECT_EQ(w.exp_table[2]->bddexp, exist ? m->Bdd_one() : m->Bdd_zero()) << what;
+                EXPECT_EQ(w.expression_ids, (std::set<long>{2, 3})) << what;
+            } else {
+                EXPECT_EQ(w.exp_table[2], nullptr) << what;
+                EXPECT_EQ(w.expression_ids, (std::set<long>{3})) << what;
+            }
+        }
+    }
+}
+
+TEST_F(SimplifyTest, ForgettingAVariableTheManagerDoesNotHave)
+{
+    declare({"x", "a"});
+    def(1, NOT(v(0)));
+    for (long x : {-1L, 2L, 100L}) {
+        testing::internal::CaptureStderr();
+        wood->reduce_expressions_when_var_forgotten_by_exist_op(x);
+        wood->reduce_expressions_when_var_forgotten_by_forall_op(x);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << x;
+        EXPECT_EQ(wood->exp_table[1]->bddexp, NOT(v(0))) << x;
+    }
+}
+
+TEST_F(SimplifyTest, ImplicantLooksAtEquationsOutsideTheLateDateOrder)
+{
+    // A stale late date beyond the number of levels: the open member of a
+    // must still be found, not taken for all constant.
+    declare({"x", "y", "c", "a"});
+    def(2, man->Bdd_one());
+    def(3, AND(v(0), NOT(v(1))));
+    wood->late_dates[3] = 5;
+    wood->nb_level = 1;
+    EXPECT_EQ(wood->reduce_proposition_by_assertion(), AND(v(0), NOT(v(1))));
+    wood->late_dates[3] = -2;
+    EXPECT_EQ(wood->reduce_proposition_by_assertion(), AND(v(0), NOT(v(1))));
+    // Only constants left: 1.
+    wood->exp_table[3]->bddexp = man->Bdd_zero();
+    EXPECT_EQ(wood->reduce_proposition_by_assertion(), man->Bdd_one());
+}
+
 TEST_F(SimplifyTest, ImplicantAndVariableToReduceBy)
 {
     declare({"x", "y", "c", "a"});

@@ -12,7 +12,6 @@
 #include <iterator>
 
 #include "automaton_builder.h"
-#include "b_automaton_work.h"
 #include "symbolic_helpers.h"
 
 namespace {
