@@ -154,14 +154,14 @@ class bdd_node_map {
   template <class F>
   void for_each_hashed(F visit) const {
     for (size_t i = 0; i < cap_; i++)
-      if (slots_[i] != nullptr) visit(slots_[i]);
+      if (slots_[i] != 0) visit(node_of(slots_[i]));
   }
   template <class F>
   void for_each_foreign(F visit) const {
     for (const auto& e : foreign_) visit(e.second);
   }
   // Bytes taken by the table itself (not the nodes).
-  size_t memory_bytes() const { return cap_ * (sizeof(bdd_node*) + sizeof(uint32_t)); }
+  size_t memory_bytes() const { return cap_ * sizeof(uint64_t); }
 
   size_t count(const bdd_node_key& k) const;
   bdd_node* at(const bdd_node_key& k) const;
@@ -173,13 +173,18 @@ class bdd_node_map {
   iterator end() const { return iterator(); }
 
  private:
-  static uint32_t hash_of(long var_index, long then_id, long else_id, int else_plain);
+  static uint64_t hash_of(long var_index, long then_id, long else_id, int else_plain);
+  static uint64_t hash_of(const bdd_node* n);
+  // A slot holds the node's address in its low 48 bits and the top 16 bits
+  // of its hash above them: most probes end without reading a node.
+  static bdd_node* node_of(uint64_t slot) {
+    return reinterpret_cast<bdd_node*>(slot & ((uint64_t(1) << 48) - 1));
+  }
   size_t slot_of_key(const bdd_node_key& k) const;  // cap_ when absent
   void remove_slot(size_t i);
   void grow();
 
-  bdd_node** slots_;
-  uint32_t* hashes_;
+  uint64_t* slots_;
   size_t cap_;   // a power of two
   size_t used_;
   // Entries set by hand under a key that is not their node's own.

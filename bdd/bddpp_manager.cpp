@@ -12,9 +12,13 @@ std::string Bdd_version() { return "3.4e"; }
 
 namespace {
 
-// Table size past which the connectives first reclaim dead nodes: about
-// 70 MB of nodes, far above what the programs' tests and examples build.
-const long default_reclaim_threshold = 1L << 20;
+// Table size past which the connectives first reclaim dead nodes: 64 MB
+// of nodes, far above what the programs' tests and examples build. A build
+// may lower it to run the whole test suite with reclaiming on.
+#ifndef BDD_DEFAULT_RECLAIM_THRESHOLD
+#define BDD_DEFAULT_RECLAIM_THRESHOLD (1L << 20)
+#endif
+const long default_reclaim_threshold = BDD_DEFAULT_RECLAIM_THRESHOLD;
 
 }  // namespace
 

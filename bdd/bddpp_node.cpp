@@ -1,5 +1,7 @@
 // Nodes, handles, the unique table and the walks over a node's sub-graph.
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <stdexcept>
@@ -249,6 +251,31 @@ bdd_node::~bdd_node() {
 
 namespace {
 
+// Large zeroed memory in 2 MB pages where the kernel offers them: a fresh
+// page costs a fault, and one fault per 2 MB is far cheaper than 512.
+const size_t huge_page = size_t(2) << 20;
+
+size_t huge_round(size_t bytes) { return (bytes + huge_page - 1) & ~(huge_page - 1); }
+
+void* huge_zeroed(size_t bytes) {
+  size_t size = huge_round(bytes);
+  void* raw = mmap(nullptr, size + huge_page, PROT_READ | PROT_WRITE,
+                   MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (raw == MAP_FAILED) throw std::bad_alloc();
+  uintptr_t start = reinterpret_cast<uintptr_t>(raw);
+  uintptr_t aligned = (start + huge_page - 1) & ~(uintptr_t(huge_page) - 1);
+  if (aligned > start) munmap(raw, aligned - start);
+  uintptr_t tail = aligned + size;
+  uintptr_t raw_end = start + size + huge_page;
+  if (raw_end > tail) munmap(reinterpret_cast<void*>(tail), raw_end - tail);
+  madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);
+  return reinterpret_cast<void*>(aligned);
+}
+
+void huge_free(void* p, size_t bytes) {
+  if (p != nullptr) munmap(p, huge_round(bytes));
+}
+
 // Free nodes of this thread, linked through their first word, and the rest
 // of the current block. Blocks are kept for the thread's next nodes.
 struct node_pool {
@@ -257,7 +284,7 @@ struct node_pool {
   char* end;
 };
 thread_local node_pool pool = {nullptr, nullptr, nullptr};
-const size_t pool_block_nodes = 1024;
+const size_t pool_block_nodes = huge_page / sizeof(bdd_node);
 
 }  // namespace
 
@@ -269,7 +296,7 @@ void* bdd_node::operator new(size_t size) {
     return p;
   }
   if (pool.next == pool.end) {
-    pool.next = static_cast<char*>(::operator new(pool_block_nodes * sizeof(bdd_node)));
+    pool.next = static_cast<char*>(huge_zeroed(pool_block_nodes * sizeof(bdd_node)));
     pool.end = pool.next + pool_block_nodes * sizeof(bdd_node);
   }
   void* p = pool.next;
@@ -506,20 +533,41 @@ namespace {
 
 const size_t map_min_capacity = 1024;
 
+// Slot arrays of a large table take whole 2 MB pages, zeroed by the kernel.
+const size_t map_huge_capacity = size_t(1) << 18;
+
+uint64_t* map_new_slots(size_t cap) {
+  if (cap < map_huge_capacity) return new uint64_t[cap]();
+  return static_cast<uint64_t*>(huge_zeroed(cap * sizeof(uint64_t)));
+}
+
+void map_free_slots(uint64_t* slots, size_t cap) {
+  if (cap < map_huge_capacity)
+    delete[] slots;
+  else
+    huge_free(slots, cap * sizeof(uint64_t));
+}
+
+inline uint64_t slot_tag(uint64_t h) { return h >> 48; }
+
+inline uint64_t make_slot(bdd_node* n, uint64_t h) {
+  return reinterpret_cast<uint64_t>(n) | (slot_tag(h) << 48);
+}
+
+inline bool same_tuple(const bdd_node* m, long var_index, const bdd_node* then_node,
+                       const bdd_node* else_node, int else_link_type) {
+  return m->internal_then == then_node && m->internal_else == else_node &&
+         m->internal_var_index == var_index && m->internal_else_link_type == else_link_type;
+}
+
 }  // namespace
 
 bdd_node_map::bdd_node_map()
-    : slots_(new bdd_node*[map_min_capacity]()),
-      hashes_(new uint32_t[map_min_capacity]),
-      cap_(map_min_capacity),
-      used_(0) {}
+    : slots_(map_new_slots(map_min_capacity)), cap_(map_min_capacity), used_(0) {}
 
-bdd_node_map::~bdd_node_map() {
-  delete[] slots_;
-  delete[] hashes_;
-}
+bdd_node_map::~bdd_node_map() { map_free_slots(slots_, cap_); }
 
-uint32_t bdd_node_map::hash_of(long var_index, long then_id, long else_id,
+uint64_t bdd_node_map::hash_of(long var_index, long then_id, long else_id,
                                int else_plain) {
   uint64_t h = static_cast<uint64_t>(var_index) * 0x9E3779B97F4A7C15ULL;
   h ^= static_cast<uint64_t>(then_id) * 0xC2B2AE3D27D4EB4FULL;
@@ -528,21 +576,27 @@ uint32_t bdd_node_map::hash_of(long var_index, long then_id, long else_id,
   h ^= h >> 29;
   h *= 0xBF58476D1CE4E5B9ULL;
   h ^= h >> 32;
-  return static_cast<uint32_t>(h);
+  return h;
+}
+
+uint64_t bdd_node_map::hash_of(const bdd_node* n) {
+  return hash_of(n->internal_var_index, n->internal_then->internal_global_id,
+                 n->internal_else->internal_global_id,
+                 n->internal_else_link_type == 1 ? 1 : 0);
 }
 
 bdd_node* bdd_node_map::find(long var_index, const bdd_node* then_node,
                              const bdd_node* else_node, int else_link_type) const {
-  uint32_t h = hash_of(var_index, then_node->internal_global_id,
+  uint64_t h = hash_of(var_index, then_node->internal_global_id,
                        else_node->internal_global_id, else_link_type == 1 ? 1 : 0);
+  uint64_t tag = slot_tag(h);
   size_t mask = cap_ - 1;
   for (size_t i = h & mask;; i = (i + 1) & mask) {
-    bdd_node* n = slots_[i];
-    if (n == nullptr) break;
-    if (hashes_[i] == h && n->internal_then == then_node &&
-        n->internal_else == else_node && n->internal_var_index == var_index &&
-        n->internal_else_link_type == else_link_type)
-      return n;
+    uint64_t slot = slots_[i];
+    if (slot == 0) break;
+    if (slot_tag(slot) != tag) continue;
+    bdd_node* n = node_of(slot);
+    if (same_tuple(n, var_index, then_node, else_node, else_link_type)) return n;
   }
   if (!foreign_.empty()) {
     bdd_node_key k{var_index, then_node->internal_global_id, else_node->internal_global_id,
@@ -555,45 +609,41 @@ bdd_node* bdd_node_map::find(long var_index, const bdd_node* then_node,
 
 void bdd_node_map::grow() {
   size_t old_cap = cap_;
-  bdd_node** old_slots = slots_;
-  uint32_t* old_hashes = hashes_;
+  uint64_t* old_slots = slots_;
   cap_ = old_cap * 2;
-  slots_ = new bdd_node*[cap_]();
-  hashes_ = new uint32_t[cap_];
+  slots_ = map_new_slots(cap_);
   size_t mask = cap_ - 1;
   for (size_t j = 0; j < old_cap; j++) {
-    if (old_slots[j] == nullptr) continue;
-    size_t i = old_hashes[j] & mask;
-    while (slots_[i] != nullptr) i = (i + 1) & mask;
+    if (old_slots[j] == 0) continue;
+    size_t i = hash_of(node_of(old_slots[j])) & mask;
+    while (slots_[i] != 0) i = (i + 1) & mask;
     slots_[i] = old_slots[j];
-    hashes_[i] = old_hashes[j];
   }
-  delete[] old_slots;
-  delete[] old_hashes;
+  map_free_slots(old_slots, old_cap);
 }
 
 void bdd_node_map::insert(bdd_node* n) {
+  if (reinterpret_cast<uint64_t>(n) >> 48) {
+    std::cerr << "FATAL ERROR: bdd node address beyond 48 bits" << std::endl;
+    exit(1);
+  }
   if (!foreign_.empty()) foreign_.erase(n->key());
   // Kept at most 70% full: probes stay short.
   if (10 * (used_ + 1) > 7 * cap_) grow();
-  uint32_t h = hash_of(n->internal_var_index, n->internal_then->internal_global_id,
-                       n->internal_else->internal_global_id,
-                       n->internal_else_link_type == 1 ? 1 : 0);
+  uint64_t h = hash_of(n);
   size_t mask = cap_ - 1;
   size_t i = h & mask;
   for (;; i = (i + 1) & mask) {
-    bdd_node* m = slots_[i];
-    if (m == nullptr) break;
-    if (hashes_[i] == h && m->internal_then == n->internal_then &&
-        m->internal_else == n->internal_else &&
-        m->internal_var_index == n->internal_var_index &&
-        m->internal_else_link_type == n->internal_else_link_type) {
-      slots_[i] = n;
+    uint64_t slot = slots_[i];
+    if (slot == 0) break;
+    if (slot_tag(slot) == slot_tag(h) &&
+        same_tuple(node_of(slot), n->internal_var_index, n->internal_then,
+                   n->internal_else, n->internal_else_link_type)) {
+      slots_[i] = make_slot(n, h);
       return;
     }
   }
-  slots_[i] = n;
-  hashes_[i] = h;
+  slots_[i] = make_slot(n, h);
   used_++;
 }
 
@@ -601,31 +651,26 @@ void bdd_node_map::remove_slot(size_t i) {
   // Backward shift: later entries of the run move up, so that no probe
   // sequence is cut.
   size_t mask = cap_ - 1;
-  slots_[i] = nullptr;
+  slots_[i] = 0;
   used_--;
-  for (size_t j = (i + 1) & mask; slots_[j] != nullptr; j = (j + 1) & mask) {
-    size_t home = hashes_[j] & mask;
+  for (size_t j = (i + 1) & mask; slots_[j] != 0; j = (j + 1) & mask) {
+    size_t home = hash_of(node_of(slots_[j])) & mask;
     bool stays = i <= j ? (home > i && home <= j) : (home > i || home <= j);
     if (stays) continue;
     slots_[i] = slots_[j];
-    hashes_[i] = hashes_[j];
-    slots_[j] = nullptr;
+    slots_[j] = 0;
     i = j;
   }
 }
 
 void bdd_node_map::erase_key_of(const bdd_node* n) {
   if (!foreign_.empty() && foreign_.erase(n->key()) > 0) return;
-  uint32_t h = hash_of(n->internal_var_index, n->internal_then->internal_global_id,
-                       n->internal_else->internal_global_id,
-                       n->internal_else_link_type == 1 ? 1 : 0);
+  uint64_t h = hash_of(n);
   size_t mask = cap_ - 1;
-  for (size_t i = h & mask; slots_[i] != nullptr; i = (i + 1) & mask) {
-    bdd_node* m = slots_[i];
-    if (hashes_[i] == h && m->internal_then == n->internal_then &&
-        m->internal_else == n->internal_else &&
-        m->internal_var_index == n->internal_var_index &&
-        m->internal_else_link_type == n->internal_else_link_type) {
+  for (size_t i = h & mask; slots_[i] != 0; i = (i + 1) & mask) {
+    if (slot_tag(slots_[i]) == slot_tag(h) &&
+        same_tuple(node_of(slots_[i]), n->internal_var_index, n->internal_then,
+                   n->internal_else, n->internal_else_link_type)) {
       remove_slot(i);
       return;
     }
@@ -633,10 +678,10 @@ void bdd_node_map::erase_key_of(const bdd_node* n) {
 }
 
 size_t bdd_node_map::slot_of_key(const bdd_node_key& k) const {
-  uint32_t h = hash_of(k.var_index, k.then_id, k.else_id, k.else_plain);
+  uint64_t h = hash_of(k.var_index, k.then_id, k.else_id, k.else_plain);
   size_t mask = cap_ - 1;
-  for (size_t i = h & mask; slots_[i] != nullptr; i = (i + 1) & mask) {
-    if (hashes_[i] == h && slots_[i]->key() == k) return i;
+  for (size_t i = h & mask; slots_[i] != 0; i = (i + 1) & mask) {
+    if (slot_tag(slots_[i]) == slot_tag(h) && node_of(slots_[i])->key() == k) return i;
   }
   return cap_;
 }
@@ -651,7 +696,7 @@ bdd_node* bdd_node_map::at(const bdd_node_key& k) const {
   if (it != foreign_.end()) return it->second;
   size_t i = slot_of_key(k);
   if (i == cap_) throw std::out_of_range("bdd_node_map::at");
-  return slots_[i];
+  return node_of(slots_[i]);
 }
 
 size_t bdd_node_map::erase(const bdd_node_key& k) {
@@ -670,7 +715,7 @@ bdd_node*& bdd_node_map::operator[](const bdd_node_key& k) {
   bdd_node* held = nullptr;
   size_t i = slot_of_key(k);
   if (i < cap_) {
-    held = slots_[i];
+    held = node_of(slots_[i]);
     remove_slot(i);
   }
   return foreign_.emplace(k, held).first->second;
@@ -679,8 +724,7 @@ bdd_node*& bdd_node_map::operator[](const bdd_node_key& k) {
 bdd_node_map::iterator bdd_node_map::begin() const {
   auto snap = std::make_shared<std::vector<value_type>>();
   snap->reserve(size());
-  for (size_t i = 0; i < cap_; i++)
-    if (slots_[i] != nullptr) snap->emplace_back(slots_[i]->key(), slots_[i]);
+  for_each_hashed([&](bdd_node* n) { snap->emplace_back(n->key(), n); });
   for (const auto& e : foreign_) snap->emplace_back(e.first, e.second);
   std::sort(snap->begin(), snap->end(),
             [](const value_type& a, const value_type& b) { return a.first < b.first; });
