@@ -23,17 +23,26 @@ int count_of(const std::string& text, const std::string& what) {
   return n;
 }
 
-// Products of f by one of the product-table operations, into a table sized
-// by the package's limit.
+// Room for every product table of a function of the manager's variables: no
+// cover, not even the set of all primes, holds more than 3^n products. Sizing
+// by the package's limit instead costs a million handles per call, which
+// dominates the suite under the sanitizers.
+size_t table_room(bddpp_manager& m) {
+  size_t room = 1;
+  for (long i = 0; i < m.Nb_bdd_vars() && room < size_t(m.Max_number_of_terms()); i++) room *= 3;
+  return std::min(room, size_t(m.Max_number_of_terms()));
+}
+
+// Products of f by one of the product-table operations.
 std::vector<bdd> sop(bddpp_manager& m, bdd f, int opt) {
-  std::vector<bdd> table(size_t(m.Max_number_of_terms()));
+  std::vector<bdd> table(table_room(m));
   int n = m.Bdd_sop(f, table.data(), opt);
   table.resize(size_t(n));
   return table;
 }
 
 std::vector<bdd> primes(bddpp_manager& m, bdd f) {
-  std::vector<bdd> table(size_t(m.Max_number_of_terms()));
+  std::vector<bdd> table(table_room(m));
   int n = m.Bdd_prime_implicants(f, table.data());
   table.resize(size_t(n));
   return table;
