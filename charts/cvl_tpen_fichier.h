@@ -435,4 +435,37 @@ class cvl_tpen_fichier {
 // the rule trace to the file name plus ".log".
 cvl_tpen_fichier* parse(std::string const& file);
 
+
+// ---- Determinism check and exporters: free helpers ----
+
+// Transition table read by compare_prio; set by sort_transitions_list.
+extern cvl_tpen_transition* table_transitions_prio;
+// The case order of the Esterel export as a strict total order on two
+// transition indices of table_transitions_prio: numbered prefixes by
+// ascending number (then index), then "other"/"default" (by index), then
+// the unprefixed triggers (by descending index).
+bool compare_prio(int i, int j);
+// The Esterel expression of a trigger.
+std::string strl5_recept(std::string const& trigger);
+// 1 when a Quillet guard is a value expression, else 0.
+int data_QL_expression(std::string const& text);
+// Moves (x, y) by r toward (xo, yo): a transition end on a state circle.
+void frontieres_corrections(double xo, double yo, double r, double* x, double* y);
+
+// Priority prefix of a trigger, read as the expression parser reads it:
+// blanks, "<", a value, ">", at the very start. Kind 0: no prefix (rest is
+// the whole text); 1: numbered (value > 0); 2: "other" or "default".
+struct cvl_prefixe_priorite {
+    int kind;
+    int value;
+    std::string rest;  // the text after the ">"
+};
+cvl_prefixe_priorite cvl_lire_prefixe(std::string const& trigger);
+
+// Where export warnings go: -1 (default) a modal message box when the
+// program shows a window, else the standard error stream (batch use);
+// 0 always the box; 1 always the standard error stream.
+extern int cvl_export_warnings_to_stderr;
+void cvl_export_warning(std::string const& text);
+
 #endif

@@ -1,0 +1,339 @@
+// Esterel v5 export of a chart: one module whose connected components run
+// in parallel, each a group of state blocks passing control through
+// "start_" signals.
+
+#include <algorithm>
+#include <fstream>
+#include <iostream>
+#include <vector>
+
+#include "Stringpp.h"
+#include "cvl_tpen_fichier.h"
+
+cvl_tpen_transition* table_transitions_prio = nullptr;
+
+namespace {
+
+// Rank of a trigger in the case order: numbered, then "other"/"default",
+// then unprefixed.
+int prio_class(cvl_prefixe_priorite const& p)
+{
+    return p.kind == 1 ? 0 : (p.kind == 2 ? 1 : 2);
+}
+
+bool is_type_dropped(int model, std::string const& type)
+{
+    if (model == 3)
+        return type == "boolean" || type == "integer" || type == "float" || type == "double" ||
+               type == "string";
+    if (model == 0 || model == 1) return type == "bool";
+    return false;
+}
+
+}  // namespace
+
+bool compare_prio(int i, int j)
+{
+    cvl_tpen_transition* t = table_transitions_prio;
+    if (t == nullptr) return i < j;
+    cvl_prefixe_priorite pi = cvl_lire_prefixe(t[i].ma_receptivite());
+    cvl_prefixe_priorite pj = cvl_lire_prefixe(t[j].ma_receptivite());
+    int ci = prio_class(pi), cj = prio_class(pj);
+    if (ci != cj) return ci < cj;
+    if (ci == 0 && pi.value != pj.value) return pi.value < pj.value;
+    if (ci == 2) return i > j;
+    return i < j;
+}
+
+std::list<int> cvl_tpen_fichier::sort_transitions_list(std::list<int> const& l)
+{
+    table_transitions_prio = ma_table_transitions();
+    if (l.size() < 2) return l;
+    // Built directly in the case order: numbered by ascending number (equal
+    // numbers in list order), then "other"/"default" in list order, then the
+    // unprefixed ones in reverse list order.
+    std::vector<std::pair<int, int>> numbered;
+    std::list<int> others, plain, result;
+    for (int i : l) {
+        cvl_prefixe_priorite p = cvl_lire_prefixe(transitions_[i].ma_receptivite());
+        if (p.kind == 1)
+            numbered.push_back({p.value, i});
+        else if (p.kind == 2)
+            others.push_back(i);
+        else
+            plain.push_front(i);
+    }
+    std::stable_sort(numbered.begin(), numbered.end(),
+                     [](std::pair<int, int> const& a, std::pair<int, int> const& b) {
+                         return a.first < b.first;
+                     });
+    for (auto const& n : numbered) result.push_back(n.second);
+    result.splice(result.end(), others);
+    result.splice(result.end(), plain);
+    return result;
+}
+
+std::string strl5_recept(std::string const& trigger)
+{
+    std::string s = substitute_string(trigger, "#", "immediate ");
+    // Only a prefix at the start, as the expression parser reads it: a
+    // comparison such as "x<3 and y>2" keeps its text.
+    cvl_prefixe_priorite p = cvl_lire_prefixe(s);
+    if (p.kind != 0) s = p.rest;
+    s = cancel_begin_end_spaces(s);
+    if (contains(s, " or ") || contains(s, " OR ") || contains(s, " and ") ||
+        contains(s, " AND ") || contains(s, "not ") || contains(s, "NOT "))
+        s = "[" + s + "]";
+    if (s == "1") s = "tick";
+    return s;
+}
+
+void cvl_declaration_functions::put_strl5(std::ostream& os)
+{
+    os << name_ << "(";
+    bool first = true;
+    for (std::string const& a : arguments_) {
+        if (!first) os << ",";
+        os << a;
+        first = false;
+    }
+    os << "): " << result_;
+}
+
+void cvl_tpen_fichier::put_strl5(std::string const& file, std::string const& module)
+{
+    std::ofstream os(file.c_str(), std::ios::out | std::ios::trunc);
+    int model = mon_modele();
+    std::list<std::string> types;
+    for (std::string const& t : types_)
+        if (!is_type_dropped(model, t)) types.push_back(t);
+
+    os << "module " << module << " : " << std::endl;
+    bool declared = false;
+    if (!types.empty()) {
+        os << "type ";
+        bool first = true;
+        for (std::string const& t : types) {
+            if (!first) os << ", ";
+            os << t;
+            first = false;
+        }
+        os << ";" << std::endl;
+        declared = true;
+    }
+    if (!functions_.empty()) {
+        os << "function" << std::endl;
+        for (size_t i = 0; i < functions_.size(); i++) {
+            functions_[i].put_strl5(os);
+            os << (i + 1 < functions_.size() ? ", " : ";") << std::endl;
+        }
+        declared = true;
+    }
+    if (!constants_.empty()) {
+        os << "Constant" << std::endl;
+        for (size_t i = 0; i < constants_.size(); i++) {
+            os << "  ";
+            constants_[i].put_ql(os);
+            os << (i + 1 < constants_.size() ? ", " : ";") << std::endl;
+        }
+        declared = true;
+    }
+    if (declared) os << std::endl;
+
+    bool bool_untyped_in = model == 0 || model == 1;
+    bool bool_untyped_out = model == 0;
+    if (!inputs_.empty()) {
+        os << "input" << std::endl;
+        for (size_t i = 0; i < inputs_.size(); i++) {
+            std::string ty = inputs_[i].typev();
+            os << inputs_[i].nom();
+            if (ty != "pure" && !(ty == "bool" && bool_untyped_in)) os << ": " << ty;
+            if (i + 1 < inputs_.size()) os << ",";
+            os << std::endl;
+        }
+        os << ";" << std::endl;
+    }
+    if (!outputs_.empty()) {
+        os << "output" << std::endl;
+        for (size_t i = 0; i < outputs_.size(); i++) {
+            std::string ty = outputs_[i].typev();
+            os << outputs_[i].nom();
+            if (ty != "pure" && !(ty == "bool" && bool_untyped_out)) os << ": " << ty;
+            if (i + 1 < outputs_.size()) os << ",";
+            os << std::endl;
+        }
+        os << ";" << std::endl;
+    }
+
+    int k = nombre_SC();
+    if (locals_.empty() && k == 0) return;
+    std::string terminate_prefix = module + "_ctl";
+    os << "signal " << std::endl;
+    for (size_t i = 0; i < locals_.size(); i++) {
+        os << locals_[i].nom();
+        if (locals_[i].typev() != "pure") os << ": " << locals_[i].typev();
+        if (i + 1 < locals_.size()) os << ",";
+        os << std::endl;
+    }
+    for (int j = 0; j < k; j++)
+        os << ((j == 0 && locals_.empty()) ? "   " : "  ,") << terminate_prefix << j
+           << "_terminate" << std::endl;
+    os << "in " << std::endl;
+    if (k == 0) return;
+
+    os << "  weak abort" << std::endl << "  [" << std::endl;
+    int j = 0;
+    for (std::list<int> const& comp : composantes_) {
+        if (j > 0) os << "   ||" << std::endl;
+        os << "% constellation " << module << "_" << j << std::endl;
+        bool first = true;
+        for (int s : comp) {
+            os << (first ? "  signal start_" : "       , start_") << etats_[s].un_nom() << std::endl;
+            first = false;
+        }
+        os << "         in" << std::endl;
+        bool found = false;
+        for (cvl_tpen_transition const& t : transitions_) {
+            int d = t.mon_ident_etat_aval();
+            if (t.mon_ident_etat_amont() != -1 || (t.mon_type_trans() != 0 && t.mon_type_trans() != 1))
+                continue;
+            if (std::find(comp.begin(), comp.end(), d) == comp.end()) continue;
+            found = true;
+            os << "    emit start_" << etats_[d].un_nom() << ";" << std::endl;
+            for (int a : t.mes_actions()) os << "             emit " << action(a) << ";" << std::endl;
+        }
+        if (!found)
+            cvl_export_warning(k == 1 ? "WARNING: No initial transition found!\n\nEsterel code "
+                                        "generation will be incomplete ..."
+                                      : "WARNING: No initial transition found about one of "
+                                        "synccharts at least!\n\nEsterel code generation will "
+                                        "be incomplete ...");
+        bool first_block = true;
+        for (int s : comp) {
+            if (!first_block) os << "   ||" << std::endl;
+            put_strl5_handling_star(os, s, j);
+            first_block = false;
+        }
+        os << "  end signal" << std::endl << "% end constellation" << std::endl << std::endl;
+        j++;
+    }
+    os << "  ]" << std::endl << "  when [";
+    for (int c = 0; c < k; c++) {
+        if (c > 0) os << " and ";
+        os << terminate_prefix << c << "_terminate";
+    }
+    os << "]" << std::endl;
+    os << "end signal" << std::endl << "end module" << std::endl << std::endl;
+}
+
+void cvl_tpen_fichier::put_strl5_handling_star(std::ofstream& os, int s, int component)
+{
+    if (s < 0 || s >= nbr_etats()) return;
+    int model = mon_modele();
+    std::list<int> weak, strong, terms, suspends;
+    for (int i = 0; i < nbr_transitions(); i++) {
+        cvl_tpen_transition const& t = transitions_[i];
+        int kind = t.mon_type_trans();
+        if (t.mon_ident_etat_amont() == s) {
+            if (kind == 0 && model == 3)
+                weak.push_back(i);
+            else if (kind == 1 || kind == 0)
+                strong.push_back(i);
+            else if (kind == 3)
+                terms.push_back(i);
+        }
+        if (t.mon_ident_etat_aval() == s && kind == 2) suspends.push_back(i);
+    }
+    weak = sort_transitions_list(weak);
+    strong = sort_transitions_list(strong);
+    terms = sort_transitions_list(terms);
+
+    cvl_tpen_etat const& e = etats_[s];
+    std::string terminate = mon_nom_module() + "_ctl" + std::to_string(component) + "_terminate";
+    // The statement that passes control on: an exit transition (no target
+    // state) starts nothing.
+    auto start_of = [&](cvl_tpen_transition const& t) {
+        int d = t.mon_ident_etat_aval();
+        if (d >= 0 && d < nbr_etats())
+            os << "             emit start_" << etats_[d].un_nom() << std::endl;
+        else
+            os << "             nothing" << std::endl;
+    };
+
+    os << "    loop" << std::endl
+       << "      [" << std::endl
+       << "        % handling star " << e.un_nom() << std::endl
+       << "        present start_" << e.un_nom() << " then" << std::endl;
+    if (!strong.empty()) os << "          abort" << std::endl;
+    if (!weak.empty()) os << "          weak abort" << std::endl;
+
+    bool final_state = e.mon_type() == 2;
+    int run = e.mon_run().ident();
+    bool runs = run != -1 && run >= 0 && run < nbr_progs_externes();
+    auto run_part = [&]() {
+        for (size_t i = 0; i < suspends.size(); i++) os << "          suspend" << std::endl;
+        os << "            run " << runs_[run].nom_module();
+        if (!e.mon_run().renomage().empty()) os << "[signal " << e.mon_run().renomage() << "]";
+        os << std::endl;
+        for (int i : suspends)
+            os << "          when immediate " << strl5_recept(transitions_[i].ma_receptivite())
+               << std::endl;
+    };
+    if (!e.mes_actions().empty() || final_state) {
+        for (size_t i = 0; i < suspends.size(); i++) os << "             suspend" << std::endl;
+        os << "               loop" << std::endl;
+        bool first = true;
+        for (int a : e.mes_actions()) {
+            if (!first) os << "             ;" << std::endl;
+            os << "                   emit " << action(a) << std::endl;
+            first = false;
+        }
+        if (final_state) {
+            if (!e.mes_actions().empty()) os << "             ;" << std::endl;
+            os << "             emit " << terminate << std::endl;
+        }
+        os << "               each tick" << std::endl;
+        for (int i : suspends)
+            os << "             when immediate " << strl5_recept(transitions_[i].ma_receptivite())
+               << std::endl;
+        if (runs) {
+            os << "               ||" << std::endl;
+            run_part();
+        }
+    } else if (runs) {
+        run_part();
+    } else {
+        os << "          halt" << std::endl;
+    }
+
+    if (terms.size() == 1) {
+        cvl_tpen_transition const& t = transitions_[terms.front()];
+        os << "          ;" << std::endl;
+        for (int a : t.mes_actions()) os << "             emit " << action(a) << ";" << std::endl;
+        start_of(t);
+    }
+    auto cases = [&](std::list<int> const& l) {
+        os << "          when" << std::endl;
+        for (int i : l) {
+            cvl_tpen_transition const& t = transitions_[i];
+            os << "             case " << strl5_recept(t.ma_receptivite()) << " do" << std::endl;
+            for (int a : t.mes_actions()) os << "             emit " << action(a) << ";" << std::endl;
+            start_of(t);
+        }
+    };
+    if (!weak.empty()) {
+        cases(weak);
+        os << "          end weak abort" << std::endl;
+    }
+    if (!strong.empty()) {
+        cases(strong);
+        os << "          end abort" << std::endl;
+    }
+    os << "        else" << std::endl
+       << "          pause" << std::endl
+       << "        end present" << std::endl
+       << "        ||" << std::endl
+       << "        pause" << std::endl
+       << "      ]" << std::endl
+       << "    end loop" << std::endl;
+}
