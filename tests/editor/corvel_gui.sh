@@ -20,13 +20,19 @@ W=$(find_window '^corvel$') || exit 1
 newest_box() { xdotool search --onlyvisible --class '^FLTK$' 2>/dev/null | grep -vx "$W" | tail -n1; }
 box_shown() { [ -n "$(newest_box)" ]; }
 no_box() { [ -z "$(newest_box)" ]; }
-# menu X KEYS...: opens the menu button at X and picks with the keyboard
+visible_count() { xdotool search --onlyvisible --name '' 2>/dev/null | wc -l; }
+more_than() { [ "$(visible_count)" -gt "$1" ]; }
+# menu X KEYS...: opens the menu button at X and, once its popup shows,
+# picks with the keyboard
 menu() {
-  local x=$1; shift
+  local x=$1 k; shift
   wait_for 10 no_box || fail "a window is still open before the menu at $x"
+  local before; before=$(visible_count)
   click "$W" "$x" 35
-  sleep 0.4
-  xdotool key "$@"
+  # The popup is a window without a class: counted among all the others.
+  wait_for 10 more_than "$before" || fail "the menu at $x did not open"
+  sleep 0.2
+  for k in "$@"; do xdotool key "$k"; sleep 0.15; done
   sleep 0.3
 }
 file_menu() { menu 50 "$@"; }
@@ -54,7 +60,7 @@ dismiss_boxes() { while box_shown; do dismiss_box; sleep 0.3; done; }
 # in_dialog X Y: clicks in the open dialog
 in_dialog() { click "$(newest_box)" "$1" "$2"; sleep 0.15; }
 # hover then press/release on the sheet, as a user would
-at() { xdotool mousemove --window "$W" "$1" "$2"; sleep 0.3; }
+at() { xdotool mousemove --window "$W" "$1" "$2"; sleep 0.4; }
 tap() { at "$1" "$2"; xdotool click 1; sleep 0.3; }
 drag() { at "$1" "$2"; xdotool mousedown 1; sleep 0.2; at $(( ($1 + $3) / 2 )) $(( ($2 + $4) / 2 )); at "$3" "$4"; xdotool mouseup 1; sleep 0.3; }
 # white_x Y: centre of the leftmost run of white pixels of window row Y
