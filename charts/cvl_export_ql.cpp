@@ -276,17 +276,28 @@ void cvl_tpen_fichier::put_ql(std::string const& file, std::string const& module
         if (!locals_.empty()) os << "}" << std::endl;
         os << "end" << std::endl << std::endl;
 
+        // The transitions of each component in table order, gathered in one
+        // pass: those whose source or target is one of its states.
+        std::vector<int> comp_of(nbr_etats(), -1);
+        {
+            int c = 0;
+            for (std::list<int> const& comp : composantes_) {
+                for (int s : comp)
+                    if (s >= 0 && s < nbr_etats()) comp_of[s] = c;
+                c++;
+            }
+        }
+        std::vector<std::vector<int>> selection(k);
+        for (int i = 0; i < nbr_transitions(); i++) {
+            int a = transitions_[i].mon_ident_etat_amont(), b = transitions_[i].mon_ident_etat_aval();
+            int ca = a >= 0 && a < nbr_etats() ? comp_of[a] : -1;
+            int cb = b >= 0 && b < nbr_etats() ? comp_of[b] : -1;
+            if (ca >= 0) selection[ca].push_back(i);
+            if (cb >= 0 && cb != ca) selection[cb].push_back(i);
+        }
         int j = 0;
         for (std::list<int> const& comp : composantes_) {
-            std::vector<char> in_comp(nbr_etats(), 0);
-            for (int s : comp)
-                if (s >= 0 && s < nbr_etats()) in_comp[s] = 1;
-            auto belongs = [&](int s) { return s >= 0 && s < nbr_etats() && in_comp[s]; };
-            std::vector<int> selected;
-            for (int i = 0; i < nbr_transitions(); i++)
-                if (belongs(transitions_[i].mon_ident_etat_amont()) ||
-                    belongs(transitions_[i].mon_ident_etat_aval()))
-                    selected.push_back(i);
+            std::vector<int> const& selected = selection[j];
 
             std::set<cvl_declaration_variables> I, O;
             for (int i : selected) {

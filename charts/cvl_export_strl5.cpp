@@ -14,6 +14,15 @@ cvl_tpen_transition* table_transitions_prio = nullptr;
 
 namespace {
 
+// While put_strl5 writes its state blocks: the transitions leaving and
+// entering each state, in table order, gathered once for the whole chart
+// rather than by a walk of the table per state.
+struct strl5_buckets {
+    cvl_tpen_fichier const* chart = nullptr;
+    std::vector<std::vector<int>> out, in;
+};
+strl5_buckets current_buckets;
+
 // Rank of a trigger in the case order: numbered, then "other"/"default",
 // then unprefixed.
 int prio_class(cvl_prefixe_priorite const& p)
@@ -181,6 +190,14 @@ void cvl_tpen_fichier::put_strl5(std::string const& file, std::string const& mod
     os << "in " << std::endl;
     if (k == 0) return;
 
+    current_buckets.chart = this;
+    current_buckets.out.assign(nbr_etats(), {});
+    current_buckets.in.assign(nbr_etats(), {});
+    for (int i = 0; i < nbr_transitions(); i++) {
+        int a = transitions_[i].mon_ident_etat_amont(), b = transitions_[i].mon_ident_etat_aval();
+        if (a >= 0 && a < nbr_etats()) current_buckets.out[a].push_back(i);
+        if (b >= 0 && b < nbr_etats() && b != a) current_buckets.in[b].push_back(i);
+    }
     os << "  weak abort" << std::endl << "  [" << std::endl;
     int j = 0;
     for (std::list<int> const& comp : composantes_) {
@@ -224,6 +241,7 @@ void cvl_tpen_fichier::put_strl5(std::string const& file, std::string const& mod
     }
     os << "]" << std::endl;
     os << "end signal" << std::endl << "end module" << std::endl << std::endl;
+    current_buckets = strl5_buckets();
 }
 
 void cvl_tpen_fichier::put_strl5_handling_star(std::ofstream& os, int s, int component)
@@ -231,7 +249,17 @@ void cvl_tpen_fichier::put_strl5_handling_star(std::ofstream& os, int s, int com
     if (s < 0 || s >= nbr_etats()) return;
     int model = mon_modele();
     std::list<int> weak, strong, terms, suspends;
-    for (int i = 0; i < nbr_transitions(); i++) {
+    // The transitions touching s, in table order.
+    std::vector<int> touching;
+    if (current_buckets.chart == this && s < static_cast<int>(current_buckets.out.size())) {
+        std::vector<int> const& o = current_buckets.out[s];
+        std::vector<int> const& n = current_buckets.in[s];
+        touching.resize(o.size() + n.size());
+        std::merge(o.begin(), o.end(), n.begin(), n.end(), touching.begin());
+    } else {
+        for (int i = 0; i < nbr_transitions(); i++) touching.push_back(i);
+    }
+    for (int i : touching) {
         cvl_tpen_transition const& t = transitions_[i];
         int kind = t.mon_type_trans();
         if (t.mon_ident_etat_amont() == s) {

@@ -24,8 +24,25 @@ char const* const text_head_centred = "4 1 0 50 -1 0 24 0.0000 4 135 780 ";
 char const* const text_head_left = "4 0 0 50 -1 0 24 0.0000 4 135 780 ";
 char const* const text_end = "\\001";
 
+// A FIG text string: a backslash starts an octal escape there ("\001" ends
+// the string), so the text's own backslashes are doubled.
+std::string fig_text(std::string const& s)
+{
+    std::string r;
+    for (char c : s) {
+        if (c == '\\') r += '\\';
+        r += c;
+    }
+    return r;
+}
+
+// fig2dev refuses a circle whose radius is below 5 FIG units, so a state
+// of (nearly) no size is drawn as the smallest circle it reads.
+const double min_radius = 5;
+
 void circle(std::ostream& os, double x, double y, double radius_fig)
 {
+    if (!(radius_fig >= min_radius)) radius_fig = min_radius;
     long X = fig(1000 * x), Y = fig(1000 * y), R = fig(radius_fig);
     os << " 1 3 0 1 0 7 50 -1 -1 0.000 1 0.0000 " << X << " " << Y << " " << R << " " << R << " "
        << X << " " << Y << " " << fig(1000 * x + radius_fig) << " " << Y << std::endl;
@@ -39,15 +56,15 @@ void cvl_tpen_etat::put_xfig(std::ostream& os, cvl_declaration_progs* runs, std:
     circle(os, x_, y_, 500 * d);
     if (type_ == 2) circle(os, x_, y_, 500 * d - 100);
     long X = fig(1000 * x_);
-    os << text_head_centred << X << " " << fig(1000 * y_ - 500 * d - 80) << " " << nom_ << text_end
+    os << text_head_centred << X << " " << fig(1000 * y_ - 500 * d - 80) << " " << fig_text(nom_) << text_end
        << std::endl;
     if (run_.ident() != -1 && runs != nullptr)
         os << text_head_centred << X << " " << fig(1000 * (y_ + 0.1)) << " "
-           << runs[run_.ident()].nom_module() << text_end << std::endl;
+           << fig_text(runs[run_.ident()].nom_module()) << text_end << std::endl;
     int k = 0;
     for (int a : actions_) {
         os << text_head_left << fig(1000 * (x_ + 0.9)) << " " << fig(1000 * (y_ + 0.1 + 0.3 * k))
-           << " " << (actions != nullptr ? actions[a] : std::string()) << text_end << std::endl;
+           << " " << (actions != nullptr ? fig_text(actions[a]) : std::string()) << text_end << std::endl;
         k++;
     }
 }
@@ -92,19 +109,31 @@ void cvl_tpen_transition::put_xfig(std::ostream& os, cvl_tpen_etat* states, std:
         pts.push_back({x, y});
     }
 
-    os << "2 1 0 1 0 7 50 -1 -1 0.000 0 0 -1 1 0 " << pts.size() << std::endl;
-    os << "        1 1 1.00 120.00 240.00" << std::endl;
+    // Points that all fall on one place (an exit transition without bend
+    // points, a loop on a state of no size) give no direction for an arrow
+    // head: the polyline is written without one.
+    bool direction = false;
+    for (auto const& p : pts)
+        if (fig(1000 * p.first) != fig(1000 * pts[0].first) ||
+            fig(1000 * p.second) != fig(1000 * pts[0].second))
+            direction = true;
+    if (direction) {
+        os << "2 1 0 1 0 7 50 -1 -1 0.000 0 0 -1 1 0 " << pts.size() << std::endl;
+        os << "        1 1 1.00 120.00 240.00" << std::endl;
+    } else {
+        os << "2 1 0 1 0 7 50 -1 -1 0.000 0 0 -1 0 0 " << pts.size() << std::endl;
+    }
     os << "         ";
     for (auto const& p : pts) os << fig(1000 * p.first) << " " << fig(1000 * p.second) << " ";
     os << std::endl;
     os << text_head_left << fig(1000 * label_x_) << " " << fig(1000 * (label_y_ + 0.5)) << " "
-       << trigger_;
+       << fig_text(trigger_);
     if (!actions_.empty()) {
         os << "/";
         bool first = true;
         for (int a : actions_) {
             if (!first) os << ",";
-            os << (actions != nullptr ? actions[a] : std::string());
+            os << (actions != nullptr ? fig_text(actions[a]) : std::string());
             first = false;
         }
     }

@@ -32,10 +32,16 @@ int cvllex(CVLSTYPE* lvalp);
 
 namespace {
 
+// The grammar's trace lines are not flushed one by one: a flush per
+// reduction made reading a large chart several times slower. The parse
+// never ends the process, so the file is complete once it is closed.
 void law(int a, int b, char const* label)
 {
-    if (pcvl_parser->trace && pcvl_parser->log != nullptr)
-        cvl_debuger_law(a, b, label, 1, *pcvl_parser->log);
+    if (!pcvl_parser->trace || pcvl_parser->log == nullptr) return;
+    std::ostream& log = *pcvl_parser->log;
+    log << a;
+    if (b != 1) log << "," << b;
+    log << " --> " << label << "\n";
 }
 
 void law_text(int a, int b)

@@ -2,7 +2,10 @@
 
 #include "cvl_parser_supl.h"
 
+#include <sys/stat.h>
+
 #include <iostream>
+#include <sstream>
 
 #include "cvl_parser.tab.hpp"
 
@@ -85,13 +88,25 @@ cvl_tpen_fichier* parse(std::string const& file)
     class_cvl_parser driver;
     std::string trace_name = file + ".log";
     std::cout << "reading " << file << std::endl;
-    std::fstream chart(file, std::ios::in);
+    std::fstream chart(file, std::ios::in | std::ios::binary);
     std::fstream trace(trace_name, std::ios::out | std::ios::trunc);
     cvl_tpen_fichier* result = nullptr;
-    if (!chart.is_open()) {
+    // The scanner reads a copy in memory: a read error (a directory, a
+    // failing disk) would otherwise end the process inside the scanner.
+    std::string text;
+    bool readable = false;
+    struct stat st;
+    if (chart.is_open() && stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+        std::ostringstream copy;
+        copy << chart.rdbuf();
+        readable = !chart.bad();
+        text = copy.str();
+    }
+    if (!readable) {
         std::cerr << "FILE NOT FOUND !" << std::endl;
     } else {
-        cvlFlexLexer scanner(&chart, &trace);
+        std::istringstream in(text);
+        cvlFlexLexer scanner(&in, &trace);
         driver.scanner = &scanner;
         if (driver.parse(trace, 1) != 0)
             std::cerr << "ERROR about loading file : " << file << std::endl;

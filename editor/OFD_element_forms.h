@@ -75,18 +75,4 @@ class OFD_trans_form {
   int picked_kind;  // item picked in the kind menu, -1 none
 };
 
-// Fills action lines from a list of action ids: line k shows the text of
-// the k-th id (empty for an id outside the table); ids past the last line
-// are not shown.
-void internal_fill_action_lines(Fl_Input** lines, int count, std::list<int> const& ids,
-                                visusynccharts& chart);
-// The ids of the texts typed in the lines (each looked up among the
-// action texts, last equal entry, or appended), then the ids of the
-// element that had no line, so that none is lost.
-std::list<int> internal_read_action_lines(Fl_Input** lines, int count, std::list<int> const& old,
-                                          visusynccharts& chart);
-// The id of the last action text equal to text, or a new entry; -1 when
-// the text cannot be stored.
-int internal_action_id(visusynccharts& chart, std::string text);
-
 #endif

@@ -54,9 +54,10 @@ Fl_Widget* run_dialog(Fl_Window* window, Fl_Widget* ok, Fl_Widget* cancel,
     }
 }
 
-}  // namespace
-
 // ---- Action lines -------------------------------------------------------------
+
+// Line k shows the text of the k-th id (empty for an id outside the table);
+// ids past the last line are not shown.
 
 void internal_fill_action_lines(Fl_Input** lines, int count, std::list<int> const& ids,
                                 visusynccharts& chart)
@@ -70,6 +71,8 @@ void internal_fill_action_lines(Fl_Input** lines, int count, std::list<int> cons
     for (; k < count; k++) fl_set_Sinput(lines[k], "");
 }
 
+// The id of the last action text equal to text, or of a new entry; -1 when
+// the text cannot be stored.
 int internal_action_id(visusynccharts& chart, std::string text)
 {
     std::vector<std::string> const& table = chart.table_actions();
@@ -78,6 +81,8 @@ int internal_action_id(visusynccharts& chart, std::string text)
     return chart.add_fin_action(text);
 }
 
+// The ids of the texts typed in the lines, blanks trimmed at both ends,
+// then the ids the element had past the lines, so that none is lost.
 std::list<int> internal_read_action_lines(Fl_Input** lines, int count, std::list<int> const& old,
                                           visusynccharts& chart)
 {
@@ -96,6 +101,8 @@ std::list<int> internal_read_action_lines(Fl_Input** lines, int count, std::list
     }
     return ids;
 }
+
+}  // namespace
 
 // ---- OFD_star_form ---------------------------------------------------------------
 

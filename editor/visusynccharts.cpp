@@ -68,7 +68,7 @@ int OFL_feuille::handle(int event)
         chart->xforms_draw();
         break;
     default:
-        return 0;
+        break;
     }
     last_x = px;
     last_y = py;

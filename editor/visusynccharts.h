@@ -17,10 +17,6 @@
 
 class visusynccharts;
 
-// Moves the point (x, y), a state's centre, by r toward (xo, yo): the end
-// of a transition on the state's circle.
-void frontieres_corrections(double xo, double yo, double r, double* x, double* y);
-
 // The drawing widget: hands presses, releases, drags and pointer entries
 // to its chart.
 class OFL_feuille : public Fl_Widget {

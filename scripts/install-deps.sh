@@ -5,6 +5,7 @@ pkgs="cmake g++ make libgtest-dev libfltk1.3-dev libx11-dev libxft-dev libxext-d
 libxfixes-dev libxcursor-dev libxinerama-dev libfontconfig-dev flex bison libfl-dev"
 if [ "${1:-}" = "--test" ]; then
   pkgs="$pkgs xvfb xauth xdotool imagemagick berkeley-abc ghdl"
+  pkgs="$pkgs fig2dev"
 fi
 missing=""
 for p in $pkgs; do

@@ -105,6 +105,22 @@ inline int run_command(std::string const& cmd, std::string* err)
     return rc;
 }
 
+// The example charts of the source tree, read from a copy (the reader
+// writes its trace beside the file). Null when the reader refuses one.
+inline const std::vector<std::string>& example_charts()
+{
+    static const std::vector<std::string> names = {"blink", "relay", "legacy_actions",
+                                                   "legacy_v0", "encapsulated"};
+    return names;
+}
+
+inline cvl_tpen_fichier* read_example(temp_dir const& d, std::string const& name)
+{
+    std::string copy = d.file(name + ".cvl");
+    std::ofstream(copy) << read_file(std::string(CHARTS_EXAMPLES_DIR) + "/" + name + ".cvl");
+    return parse(copy);
+}
+
 }  // namespace export_test
 
 #endif

@@ -1,5 +1,7 @@
 // The .cvl reader: golden files of every form, the trace, malformed files.
 
+#include <sys/stat.h>
+
 #include "chart_test_util.h"
 #include "cvl_parser_supl.h"
 
@@ -272,6 +274,12 @@ TEST(ChartReader, MissingFileAndDeepInput)
     EXPECT_FALSE(l.chart);
     EXPECT_EQ(l.err, "FILE NOT FOUND !\n");
     EXPECT_EQ(read_file(dir.file("none.cvl.log")), "");
+    // A directory is no chart: refused, not a scanner failure that ends
+    // the process.
+    ASSERT_EQ(mkdir(dir.file("dir.cvl").c_str(), 0700), 0);
+    Load d = load(dir.file("dir.cvl"));
+    EXPECT_FALSE(d.chart);
+    EXPECT_EQ(d.err, "FILE NOT FOUND !\n");
     // Long lists are left-recursive: a long action list needs no deep stack.
     std::string many;
     for (int i = 0; i < 50000; i++) many += " 0";

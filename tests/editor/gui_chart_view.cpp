@@ -3,11 +3,14 @@
 // xdotool can drive the mouse modes:
 //   gui_chart_view [-load F.cvl] [-kind K] [-module M] [-scale S]
 //                  [-mode N] [-out F.cvl]
-// Buttons: "Save" (60 x 30 at 600, 20) writes the chart to the -out file
-// and prints "saved"; Ins, Edit, Mov, Del (30 x 30 at 710, 740, 770, 800
+// Buttons: "Save" (60 x 30 at 600, 20) prints "chart: N states, M
+// transitions", writes the chart to the -out file and prints "saved"; Ins, Edit, Mov, Del (30 x 30 at 710, 740, 770, 800
 // on y 20) set the mode and print "mode N". The view's two-line messages
 // are printed as "message: FIRST|SECOND" before their box is shown.
 // Prints "ready" once the chart is drawn; ends when the window is closed.
+// So that a test can wait for the view instead of sleeping, it also prints
+// "at X Y" whenever the sheet has seen the pointer at a new place, and
+// "released N" once the N-th button release has been handled.
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Button.H>
@@ -15,6 +18,7 @@
 #include <FL/Fl_Window.H>
 #include <FL/forms.H>
 
+#include <X11/Xlib.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -26,6 +30,14 @@
 #include "visusynccharts.h"
 
 namespace {
+
+int releases = 0;
+
+int count_releases(void* event, void*)
+{
+    if (static_cast<XEvent*>(event)->type == ButtonRelease) releases++;
+    return 0;
+}
 
 void print_message(std::string const& text)
 {
@@ -88,10 +100,24 @@ int main(int argc, char** argv)
     chart->xforms_redraw(scale);
     Fl::check();
     std::printf("ready\n");
+    Fl::add_system_handler(count_releases, nullptr);
+    int shown_releases = 0;
+    int at_x = chart->sheet->last_x, at_y = chart->sheet->last_y;
     while (window->shown()) {
         Fl::check();
+        if (chart->sheet->last_x != at_x || chart->sheet->last_y != at_y) {
+            at_x = chart->sheet->last_x;
+            at_y = chart->sheet->last_y;
+            std::printf("at %d %d\n", at_x, at_y);
+        }
+        if (releases != shown_releases) {
+            shown_releases = releases;
+            std::printf("released %d\n", releases);
+        }
         Fl_Widget* w = Fl::readqueue();
         if (w == save) {
+            std::printf("chart: %d states, %d transitions\n", chart->nbr_etats(),
+                        chart->nbr_transitions());
             int r = chart->put_cvl(out, chart->mon_nom_module());
             std::printf(r == 0 ? "saved\n" : "save failed\n");
         }

@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include <FL/Fl.H>
+
 #include "editor_test_util.h"
 
 using namespace edtest;
@@ -145,6 +147,40 @@ TEST(ChartView, WidgetWithoutChartReportsAndIgnoresEvents)
     testing::internal::CaptureStderr();
     EXPECT_EQ(s.handle(1), 0);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+TEST(ChartView, SheetHandsPointerEventsToItsChart)
+{
+    Fresh f(0);
+    OFL_feuille* s = f.chart.sheet;
+    Fl::e_x = 10 + 44;
+    Fl::e_y = 60 + 44;
+    EXPECT_EQ(s->handle(FL_ENTER), 0);  // refused, so that every move comes back
+    EXPECT_EQ(s->handle(FL_PUSH), 1);   // taken, so that drag and release follow
+    EXPECT_EQ(s->handle(FL_RELEASE), 0);
+    ASSERT_EQ(f.chart.nbr_etats(), 1);
+    EXPECT_EQ(f.chart.ma_table_etats()[0].ma_posx(), 1.0);
+    EXPECT_EQ(s->last_x, 54);
+    EXPECT_EQ(s->last_y, 104);
+    // A drag from the new state to empty sheet: nothing in a basic automaton.
+    EXPECT_EQ(s->handle(FL_ENTER), 0);
+    EXPECT_EQ(s->handle(FL_PUSH), 1);
+    Fl::e_x = 300;
+    EXPECT_EQ(s->handle(FL_DRAG), 0);
+    EXPECT_EQ(s->handle(FL_RELEASE), 0);
+    EXPECT_EQ(f.chart.nbr_etats(), 1);
+    EXPECT_EQ(f.chart.nbr_transitions(), 0);
+    Fl::e_x = 400;
+    EXPECT_EQ(s->handle(FL_KEYBOARD), 0);
+    EXPECT_EQ(s->last_x, 400);
+    // An inactive sheet hands nothing on.
+    s->desactivate();
+    Fl::e_x = 500;
+    EXPECT_EQ(s->handle(FL_ENTER), 0);
+    EXPECT_EQ(s->handle(FL_PUSH), 0);
+    EXPECT_EQ(s->handle(FL_RELEASE), 0);
+    EXPECT_EQ(f.chart.nbr_etats(), 1);
+    EXPECT_EQ(s->last_x, 0);
 }
 
 TEST(ChartView, ViewOfAReadChartNumbersNewStatesAfterItsStates)
