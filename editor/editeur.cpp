@@ -11,6 +11,7 @@
 
 #include <fstream>
 #include <iostream>
+#include <sstream>
 
 #include "OFD_declaration_forms.h"
 #include "OFD_editeur.h"
@@ -104,16 +105,27 @@ visusynccharts* parse_visusynccharts(std::string const& name, int trace_file)
 {
     class_cvl_parser driver;
     std::cerr << "ouverture de " << name << std::endl;
-    std::fstream chart(name, std::ios::in);
+    std::fstream chart(name, std::ios::in | std::ios::binary);
     // Without a trace file the stream stays closed: what goes to it is lost.
     std::fstream trace;
     if (trace_file) trace.open(name + ".log", std::ios::out | std::ios::trunc);
+    // The scanner reads a copy in memory: a read error (a directory, a
+    // failing disk) would otherwise end the process inside the scanner.
+    std::string text;
+    bool readable = false;
     struct stat st;
+    if (chart.is_open() && stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+        std::ostringstream copy;
+        copy << chart.rdbuf();
+        readable = !chart.bad();
+        text = copy.str();
+    }
     visusynccharts* result = nullptr;
-    if (!chart.is_open() || stat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (!readable) {
         std::cerr << "FILE NOT FOUND !" << std::endl;
     } else {
-        cvlFlexLexer scanner(&chart, &trace);
+        std::istringstream in(text);
+        cvlFlexLexer scanner(&in, &trace);
         driver.scanner = &scanner;
         if (driver.parse(trace, trace_file ? 1 : 0) != 0) {
             std::cerr << "ERROR about loading file : " << name << std::endl;

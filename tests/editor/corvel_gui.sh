@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# corvel driven with xdotool: corvel_gui.sh CORVEL FIXTURES (run under
-# run_gui_test.sh). New in every model kind, Name, a chart drawn with the
-# mouse, its inputs declared in their dialog, Save (.cvl and .ql compared),
-# zoom and scroll moving the discs, a failed Load keeping the chart, Load,
-# Check with its report saved from the "Messages" window, xfig export, Quit.
+# corvel driven with xdotool: corvel_gui.sh CORVEL FIXTURES PART (run
+# under run_gui_test.sh). PART "kinds": New in every model kind, Name and
+# Save, a refused name. PART "chart": a chart drawn with the mouse, its
+# inputs declared in their dialog, Save (.cvl and .ql compared), zoom and
+# scroll moving the discs, a failed Load keeping the chart, Load, Check
+# with its report saved from the "Messages" window, xfig export. Both end
+# with Quit.
 set -u
 corvel=$1
 src=$2
+part=$3
 . "$(dirname "$0")/../gui/guilib.sh"
 cd "$GUI_TEST_DIR" || exit 1
 mkdir work && cd work || exit 1
@@ -74,6 +77,7 @@ white_x() {
 disc_near() { near "$(white_x "$1")" "$2"; }
 near() { [ $(( $1 - $2 )) -le 2 ] && [ $(( $2 - $1 )) -le 2 ]; }
 
+if [ "$part" = kinds ]; then
 # ---- New in each model kind, named and saved ---------------------------------
 keywords=(basic_model par_automata_model quillet_model synccharts_model)
 for k in 0 1 2 3; do
@@ -99,6 +103,9 @@ wait_for 10 box_shown || fail "no refusal of the name Input"
 dismiss_boxes
 wait_for 10 no_box || fail "refusal box still open"
 
+fi
+
+if [ "$part" = chart ]; then
 # ---- A Quillet chart drawn with the mouse ------------------------------------------
 file_menu Down Right Down Down Return
 file_menu Down Down Return
@@ -171,6 +178,8 @@ chooser 'save xfig file'
 wait_for 5 test -s Walk.fig || fail "no Walk.fig"
 fig2dev -L png Walk.fig Walk.png 2>fig.err || fail "fig2dev refused Walk.fig"
 [ ! -s fig.err ] || fail "fig2dev: $(cat fig.err)"
+
+fi
 
 # ---- Quit ---------------------------------------------------------------------------------------
 file_menu Up Return
