@@ -74,6 +74,14 @@ white_x() {
     | awk -F'[,:]' '/#FFFFFF/ { x = $1 + 10; if (!n) a = x; else if (x != b + 1) exit; b = x; n++ }
                     END { if (n) print int((a + b) / 2); else print -1 }'
 }
+# white_y X: centre of the topmost run of white pixels of window column X
+# inside the sheet, -1 when there is none
+white_y() {
+  import -window "$W" shot.png 2>/dev/null
+  convert shot.png -crop 1x500+"$1"+60 +repage txt:- 2>/dev/null \
+    | awk -F'[,:]' '/#FFFFFF/ { y = $2 + 60; if (!n) a = y; else if (y != b + 1) exit; b = y; n++ }
+                    END { if (n) print int((a + b) / 2); else print -1 }'
+}
 disc_near() { near "$(white_x "$1")" "$2"; }
 near() { [ $(( $1 - $2 )) -le 2 ] && [ $(( $2 - $1 )) -le 2 ]; }
 
@@ -142,13 +150,18 @@ xdotool mousemove --window "$W" 16 570 mousedown 1; sleep 0.2
 xdotool mousemove --window "$W" 40 570; sleep 0.2; xdotool mousemove --window "$W" 70 570; sleep 0.2; xdotool mouseup 1
 sleep 0.5
 x2=$(white_x 135); [ "$x2" -ge 0 ] && [ "$x2" -lt $((x - 10)) ] || fail "horizontal scroll: disc at $x2, was $x"
+y=$(white_y "$x2"); near "$y" 135 || fail "disc of state 0 at y=$y, expected 135"
+xdotool mousemove --window "$W" 970 66 mousedown 1; sleep 0.2
+xdotool mousemove --window "$W" 970 80; sleep 0.2; xdotool mousemove --window "$W" 970 95; sleep 0.2; xdotool mouseup 1
+sleep 0.5
+y2=$(white_y "$x2"); [ "$y2" -ge 0 ] && [ "$y2" -lt $((y - 10)) ] || fail "vertical scroll: disc at y=$y2, was $y"
 
 # ---- Load: a missing file keeps the chart; then a chart with a report -----------------------
 file_menu Down Down Down Return
 chooser 'cvl file selection' "nowhere.cvl"
 wait_for 10 box_shown || fail "no box for a missing file"
 dismiss_boxes
-x3=$(white_x 135); near "$x3" "$x2" || fail "failed Load changed the view: disc at $x3, was $x2"
+x3=$(white_x "$y2"); near "$x3" "$x2" || fail "failed Load changed the view: disc at $x3, was $x2"
 cp "$src/choice.cvl" choice.cvl
 file_menu Down Down Down Return
 chooser 'cvl file selection' "choice.cvl"
