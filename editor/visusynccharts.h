@@ -97,6 +97,22 @@ class visusynccharts : public cvl_tpen_fichier {
   void trans_xforms_move(int t, int x, int y);
   void cond_trans_xforms_move(int t, int x, int y);
 
+  // ---- Files and declaration dialogs, reached from the main window ----
+  // 0 when the file was written, 1 when it could not be.
+  int sauve(std::string const& file, std::string const& module);
+  int export_ql(std::string const& file, std::string const& module);
+  int export_strl5(std::string const& file, std::string const& module);
+  int export_xfig(std::string const& file, std::string const& module);
+  void inputs_handling();
+  void outputs_handling();
+  void locals_handling();
+  void variables_handling();
+  void sensors_handling();
+  void types_handling();
+  void constants_handling();
+  void functions_handling();
+  void progs_handling();
+
   // ---- View fields ----
   int back_colour;
   int scale;
@@ -127,5 +143,9 @@ class visusynccharts : public cvl_tpen_fichier {
   std::string internal_next_state_name();
   void internal_message(std::string const& first, std::string const& second);
 };
+
+// The editor's chart reader: a new view of the chart read, or null. With
+// trace_file 0 no trace file is written (charts read for their interface).
+visusynccharts* parse_visusynccharts(std::string const& name, int trace_file = 1);
 
 #endif

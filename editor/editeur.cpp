@@ -1,0 +1,516 @@
+// The main window, its menus and polling loop, the chart's file entry
+// points and the editor's chart reader.
+
+#include <FL/Fl.H>
+#include <FL/Fl_File_Chooser.H>
+#include <FL/Fl_Group.H>
+#include <FL/fl_ask.H>
+#include <FL/forms.H>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "OFD_declaration_forms.h"
+#include "OFD_editeur.h"
+#include "Stringpp.h"
+#include "cvl_parser_supl.h"
+#include "formspp.h"
+
+const char table_modeles_possibles[4][19] = {"Basic Automaton", "Parallel Automata", "Quillet",
+                                             "SyncCharts"};
+
+namespace {
+
+const int zoom_table[9] = {5, 8, 10, 15, 20, 25, 30, 40, 50};
+
+bool ends_with(std::string const& s, std::string const& tail)
+{
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// Runs an exporter, then checks that it left a complete-looking file: the
+// exporters report no failure of their own.
+int internal_export(cvl_tpen_fichier& chart,
+                    void (cvl_tpen_fichier::*writer)(std::string const&, std::string const&),
+                    std::string const& file, std::string const& module)
+{
+    {
+        std::ofstream probe(file, std::ios::out | std::ios::app);
+        if (!probe) return 1;
+    }
+    (chart.*writer)(file, module);
+    struct stat st;
+    if (stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0) return 1;
+    return 0;
+}
+
+std::string directory_of(std::string const& file)
+{
+    std::string::size_type p = file.rfind('/');
+    if (p == std::string::npos) return ".";
+    if (p == 0) return "/";
+    return file.substr(0, p);
+}
+
+// The main window's close button (or its Escape key) hides it; the loop
+// sees it hidden and ends. Escape alone does not close the editor.
+void main_window_callback(Fl_Widget* w, void*)
+{
+    if (Fl::event() == FL_SHORTCUT && Fl::event_key() == FL_Escape) return;
+    w->hide();
+}
+
+void report_write_failure(std::string const& file)
+{
+    fl_show_message("", ("ERROR: cannot write the file " + file).c_str(), "");
+}
+
+}  // namespace
+
+// ---- visusynccharts: file entry points -------------------------------------
+
+int visusynccharts::sauve(std::string const& file, std::string const& module)
+{
+    std::string name = ends_with(file, ".cvl") ? file : file + ".cvl";
+    std::string m = ends_with(module, ".cvl") ? module.substr(0, module.size() - 4) : module;
+    def_nom_module(m);
+    return put_cvl(name, mon_nom_module());
+}
+
+int visusynccharts::export_ql(std::string const& file, std::string const& module)
+{
+    std::string name = ends_with(file, ".cvl") ? file.substr(0, file.size() - 4) : file;
+    if (!ends_with(name, ".ql")) name += ".ql";
+    return internal_export(*this, &cvl_tpen_fichier::put_ql, name, module);
+}
+
+int visusynccharts::export_strl5(std::string const& file, std::string const& module)
+{
+    std::string name = ends_with(file, ".cvl") ? file.substr(0, file.size() - 4) : file;
+    if (!ends_with(name, ".strl")) name += ".strl";
+    return internal_export(*this, &cvl_tpen_fichier::put_strl5, name, module);
+}
+
+int visusynccharts::export_xfig(std::string const& file, std::string const& module)
+{
+    std::string name = ends_with(file, ".cvl") ? file.substr(0, file.size() - 4) : file;
+    if (!ends_with(name, ".fig")) name += ".fig";
+    return internal_export(*this, &cvl_tpen_fichier::put_xfig, name, module);
+}
+
+visusynccharts* parse_visusynccharts(std::string const& name, int trace_file)
+{
+    class_cvl_parser driver;
+    std::cerr << "ouverture de " << name << std::endl;
+    std::fstream chart(name, std::ios::in | std::ios::binary);
+    // Without a trace file the stream stays closed: what goes to it is lost.
+    std::fstream trace;
+    if (trace_file) trace.open(name + ".log", std::ios::out | std::ios::trunc);
+    // The scanner reads a copy in memory: a read error (a directory, a
+    // failing disk) would otherwise end the process inside the scanner.
+    std::string text;
+    bool readable = false;
+    struct stat st;
+    if (chart.is_open() && stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+        std::ostringstream copy;
+        copy << chart.rdbuf();
+        readable = !chart.bad();
+        text = copy.str();
+    }
+    visusynccharts* result = nullptr;
+    if (!readable) {
+        std::cerr << "FILE NOT FOUND !" << std::endl;
+    } else {
+        std::istringstream in(text);
+        cvlFlexLexer scanner(&in, &trace);
+        driver.scanner = &scanner;
+        if (driver.parse(trace, trace_file ? 1 : 0) != 0) {
+            std::cerr << "ERROR about loading file : " << name << std::endl;
+        } else if (driver.result != nullptr) {
+            result = new visusynccharts(*driver.result);
+            delete driver.result;
+        }
+        driver.scanner = nullptr;
+    }
+    return result;
+}
+
+void fl_scale_set_slider_value(Fl_Widget* slider, double ratio)
+{
+    Fl_Slider* s = dynamic_cast<Fl_Slider*>(slider);
+    if (s != nullptr) s->value(s->value() * ratio);
+}
+
+// ---- OFD_editeur ----------------------------------------------------------------
+
+OFD_editeur::OFD_editeur(int& argc, char** argv, std::string version)
+    : chart(nullptr), title("corvel: Synccharts Editor  v. " + version), zoom_index(6)
+{
+    fl_initialize(&argc, argv, "corvel", nullptr, 0);
+    chart = new visusynccharts();
+    chart->select_modele(-1);
+
+    window = new Fl_Window(1000, 600);
+    window->box(FL_NO_BOX);
+    window->callback(main_window_callback);
+    new Fl_Box(FL_UP_BOX, 0, 0, 1000, 600, "");
+    model_label = new Fl_Box(FL_ROUNDED_BOX, 840, 20, 120, 30, "No model");
+    model_label->labelfont(8);
+    model_label->labelsize(14);
+    model_label->align(FL_ALIGN_INSIDE);
+    vscroll_fine = new Fl_Slider(960, 60, 20, 500);
+    vscroll_fine->type(FL_VERT_NICE_SLIDER);
+    vscroll_fine->bounds(0, 1000);
+    vscroll_coarse = new Fl_Slider(980, 60, 20, 520);
+    vscroll_coarse->type(FL_VERT_NICE_SLIDER);
+    vscroll_coarse->bounds(0, 10000);
+    hscroll_fine = new Fl_Slider(10, 560, 950, 20);
+    hscroll_fine->type(FL_HOR_NICE_SLIDER);
+    hscroll_fine->bounds(0, 1000);
+    hscroll_fine->value(0);
+    hscroll_coarse = new Fl_Slider(10, 580, 970, 20);
+    hscroll_coarse->type(FL_HOR_NICE_SLIDER);
+    hscroll_coarse->bounds(0, 10000);
+    hscroll_coarse->value(0);
+    zoom_out = new Fl_Button(380, 20, 30, 30, "-");
+    zoom_in = new Fl_Button(420, 20, 30, 30, "+");
+    title_box = new Fl_Box(FL_NO_BOX, 460, 20, 260, 30, title.c_str());
+    title_box->labelfont(8);
+    title_box->labelsize(14);
+    title_box->align(FL_ALIGN_INSIDE);
+    menu_file = new Fl_Menu_Button(20, 20, 60, 30, "File");
+    menu_io = new Fl_Menu_Button(100, 20, 80, 30, "I/O");
+    menu_types = new Fl_Menu_Button(200, 20, 70, 30, "Types");
+    menu_check = new Fl_Menu_Button(290, 20, 70, 30, "Check");
+    for (Fl_Menu_Button* m : {menu_file, menu_io, menu_types, menu_check}) {
+        m->labelfont(8);
+        m->labelsize(12);
+    }
+    menu_file->add(
+        "  New/basic automaton |  New/parallel automata |  New/Quillet |  New/SyncCharts |  Name "
+        "|  Load  |  Save  |  Export/ xfig: graphical format |  Change model/basic automaton |  "
+        "Change model/parallel automata |  Change model/Quillet |  Change model/SyncCharts |  "
+        "About |  Quit  ");
+    menu_io->add("  Inputs  |  Outputs ");
+    menu_types->add(" Modify ");
+    menu_check->add(" Determinism ");
+    Fl_Group* modes = new Fl_Group(710, 20, 120, 30);
+    button_ins = new Fl_Button(710, 20, 30, 30, "Ins");
+    button_edit = new Fl_Button(740, 20, 30, 30, "Edit");
+    button_mov = new Fl_Button(770, 20, 30, 30, "Mov");
+    button_del = new Fl_Button(800, 20, 30, 30, "Del");
+    for (Fl_Button* b : {button_ins, button_edit, button_mov, button_del}) {
+        b->type(FL_RADIO_BUTTON);
+        b->labelfont(8);
+        b->labelsize(12);
+    }
+    modes->end();
+    window->end();
+    window->resizable(title_box);
+}
+
+OFD_editeur::~OFD_editeur() = default;
+
+void OFD_editeur::add_visusynccharts(visusynccharts* c, int scale)
+{
+    c->fl_add_visusynccharts(window, 10, 60, 950, 500, 50, scale);
+    c->change_scale(scale);
+    c->change_mode(1);
+    c->xforms_redraw(scale);
+    button_ins->value(1);
+    button_edit->value(0);
+    button_mov->value(0);
+    button_del->value(0);
+}
+
+void OFD_editeur::change_menu_IO(int kind)
+{
+    menu_io->clear();
+    switch (kind) {
+    case 0:
+        menu_io->add("  Inputs  |  Outputs ");
+        break;
+    case 1:
+        menu_io->add("  Inputs  |  Outputs  |  Locals");
+        break;
+    case 2:
+        menu_io->add("  Inputs  |  Outputs |  Locals |  Runs  |  Methods |  Constants ");
+        break;
+    default:
+        menu_io->add(
+            "  Inputs  |  Outputs |  Locals |  Runs  |  Functions |  Constants |  Variables |  "
+            "Sensors ");
+        break;
+    }
+    if (chart == nullptr) return;
+    if (kind == 0 || kind == 1) {
+        chart->add_type("bool");
+    } else if (kind != 2) {
+        for (const char* t : {"boolean", "integer", "float", "double", "string"}) chart->add_type(t);
+    }
+}
+
+void OFD_editeur::internal_show_kind(int kind)
+{
+    model_label->label(kind >= 0 && kind <= 3 ? table_modeles_possibles[kind] : "No model");
+    model_label->hide();
+    model_label->show();
+    window->redraw();
+}
+
+void OFD_editeur::internal_redraw_sliders()
+{
+    for (Fl_Slider* s : {hscroll_fine, hscroll_coarse, vscroll_fine, vscroll_coarse}) s->redraw();
+}
+
+void OFD_editeur::activation(char* file)
+{
+    zoom_index = 6;
+    fl_show_form(window, FL_PLACE_SIZE, FL_TRANSIENT, "corvel");
+    add_visusynccharts(chart, 30);
+    if (file != nullptr && load(file, 30)) zoom_index = 6;
+    for (;;) {
+        Fl::check();
+        Fl_Widget* w = Fl::readqueue();
+        int quit = 0;
+        if (w == nullptr) {
+        } else if (w == menu_file) {
+            quit = internal_menu_file();
+        } else if (w == menu_io) {
+            internal_menu_io();
+        } else if (w == menu_types) {
+            if (chart == nullptr)
+                std::cerr << "internal error: instance devrait etre defini ..." << std::endl;
+            else if (menu_types->mvalue() == menu_types->menu() && chart->correct_initialisation())
+                chart->types_handling();
+        } else if (w == menu_check) {
+            if (chart == nullptr) {
+                std::cerr << "internal error: instance devrait etre defini ..." << std::endl;
+            } else if (menu_check->mvalue() == menu_check->menu() &&
+                       chart->correct_initialisation()) {
+                std::string report;
+                if (chart->test_determinisme(report) != 0)
+                    fl_message("No error detected ...");
+                else
+                    fl_show_Sbigmessages(report, 80);
+            }
+        } else if (w == zoom_out) {
+            internal_zoom(-1);
+        } else if (w == zoom_in) {
+            internal_zoom(1);
+        } else if (w == hscroll_fine || w == hscroll_coarse) {
+            if (chart != nullptr) {
+                chart->xforms_hslide(static_cast<int>(hscroll_fine->value() + hscroll_coarse->value()));
+                chart->xforms_redraw(zoom_table[zoom_index]);
+            }
+            internal_redraw_sliders();
+        } else if (w == vscroll_fine || w == vscroll_coarse) {
+            if (chart != nullptr) {
+                chart->xforms_vslide(static_cast<int>(vscroll_fine->value() + vscroll_coarse->value()));
+                chart->xforms_redraw(zoom_table[zoom_index]);
+            }
+            internal_redraw_sliders();
+        } else if (w == button_ins || w == button_edit || w == button_mov || w == button_del) {
+            if (chart != nullptr)
+                chart->change_mode(w == button_ins ? 1 : w == button_edit ? 2 : w == button_mov ? 3 : 4);
+        }
+        if (!window->shown()) {
+            usleep(1000);
+            window->hide();
+            return;
+        }
+        usleep(1000);
+        if (quit) {
+            window->hide();
+            return;
+        }
+    }
+}
+
+void OFD_editeur::internal_zoom(int step)
+{
+    Fl_Button* pressed = step < 0 ? zoom_out : zoom_in;
+    pressed->value(0);
+    int n = zoom_index + step;
+    if (n >= 0 && n <= 8) {
+        double ratio = static_cast<double>(zoom_table[n]) / zoom_table[zoom_index];
+        for (Fl_Slider* s : {vscroll_fine, vscroll_coarse, hscroll_fine, hscroll_coarse})
+            fl_scale_set_slider_value(s, ratio);
+        zoom_index = n;
+    }
+    if (chart != nullptr) chart->xforms_redraw(zoom_table[zoom_index]);
+    internal_redraw_sliders();
+}
+
+int OFD_editeur::internal_menu_file()
+{
+    const Fl_Menu_Item* item = menu_file->mvalue();
+    int position = item == nullptr ? 0 : static_cast<int>(item - menu_file->menu()) + 1;
+    switch (position) {
+    case 2: case 3: case 4: case 5:
+        internal_new(position - 2);
+        break;
+    case 7:
+        internal_name();
+        break;
+    case 8:
+        if (load(nullptr, 30)) zoom_index = 6;
+        break;
+    case 9:
+        internal_save();
+        break;
+    case 11:
+        internal_export_xfig();
+        break;
+    case 14: case 15: case 16: case 17:
+        if (chart != nullptr) {
+            chart->select_modele(position - 14);
+            internal_show_kind(position - 14);
+            change_menu_IO(position - 14);
+        }
+        break;
+    case 19:
+        fl_message("created by Q.Zelbrin \n");
+        break;
+    case 20:
+        return 1;
+    default:
+        std::cerr << "anormalement trouve: " << position << std::endl;
+        break;
+    }
+    return 0;
+}
+
+void OFD_editeur::internal_new(int kind)
+{
+    delete chart;
+    chart = new visusynccharts();
+    chart->select_modele(kind);
+    zoom_index = 6;
+    internal_show_kind(kind);
+    OFD_PROG_form::chart_directory = ".";
+    add_visusynccharts(chart, 30);
+    change_menu_IO(kind);
+}
+
+void OFD_editeur::internal_name()
+{
+    if (chart == nullptr || chart->mon_modele() == -1) {
+        fl_show_message("", "CREATE OR LOAD AN AUTOMATON FIRST!", "");
+        return;
+    }
+    std::string name = cancel_begin_end_spaces(fl_show_Sinput("New module name", chart->mon_nom_module()));
+    if (name.empty()) return;
+    // The module name is a bare word of the chart file and a module name of
+    // the exports.
+    if (!corvel_nom_correct(name)) {
+        fl_show_Smessages("\"" + name + "\"\n is not a correct module name");
+        return;
+    }
+    chart->def_nom_module(name);
+}
+
+void OFD_editeur::internal_save()
+{
+    if (chart == nullptr || !chart->correct_initialisation()) return;
+    std::string module = chart->mon_nom_module();
+    std::string deflt = module + ".cvl";
+    const char* chosen = fl_file_chooser("save cvl file", "*.cvl", deflt.c_str(), 0);
+    if (chosen == nullptr) return;
+    std::string file = chosen;
+    std::string cvl = ends_with(file, ".cvl") ? file : file + ".cvl";
+    if (chart->sauve(file, module) != 0) {
+        report_write_failure(cvl);
+        return;
+    }
+    OFD_PROG_form::chart_directory = directory_of(cvl);
+    std::string base = supress_filename_extension(file);
+    module = chart->mon_nom_module();
+    if (chart->mon_modele() == 2 && chart->export_ql(base + ".ql", module) != 0)
+        report_write_failure(base + ".ql");
+    if (chart->mon_modele() == 3 && chart->export_strl5(base + ".strl", module) != 0)
+        report_write_failure(base + ".strl");
+}
+
+void OFD_editeur::internal_export_xfig()
+{
+    if (chart == nullptr || !chart->correct_initialisation()) return;
+    std::string module = chart->mon_nom_module();
+    std::string deflt = module + ".fig";
+    const char* chosen = fl_file_chooser("save xfig file", "*.fig", deflt.c_str(), 0);
+    if (chosen == nullptr) return;
+    std::string file = chosen;
+    if (chart->export_xfig(file, module) != 0) {
+        std::string name = ends_with(file, ".cvl") ? file.substr(0, file.size() - 4) : file;
+        report_write_failure(ends_with(name, ".fig") ? name : name + ".fig");
+    }
+}
+
+void OFD_editeur::internal_menu_io()
+{
+    if (chart == nullptr) {
+        std::cerr << "internal error: instance devrait etre defini ..." << std::endl;
+        return;
+    }
+    const Fl_Menu_Item* item = menu_io->mvalue();
+    if (item == nullptr) return;
+    int position = static_cast<int>(item - menu_io->menu());
+    if (!chart->correct_initialisation()) return;
+    switch (position) {
+    case 0: chart->inputs_handling(); break;
+    case 1: chart->outputs_handling(); break;
+    case 2: chart->locals_handling(); break;
+    case 3: chart->progs_handling(); break;
+    case 4: chart->functions_handling(); break;
+    case 5: chart->constants_handling(); break;
+    case 6: chart->variables_handling(); break;
+    case 7: chart->sensors_handling(); break;
+    default: break;
+    }
+}
+
+int OFD_editeur::load(char* file, int scale)
+{
+    std::string name;
+    if (file == nullptr) {
+        const char* chosen = fl_file_chooser("cvl file selection", "*.cvl", nullptr, 0);
+        if (chosen == nullptr) return 0;
+        name = chosen;
+    } else {
+        name = file;
+    }
+    if (name.size() >= 4 && my_after(name, static_cast<int>(name.size()) - 4) == ".sct")
+        fl_show_message("BE CAREFUL !", "Due to problems of transmissions with some mailer systems,",
+                        "the extension of corvel files has changed to \".cvl\". The old \".sct\" "
+                        "extension is accepted yet ...");
+    // The new chart is read before the current one goes, so that a failed
+    // load leaves the chart being edited in place.
+    visusynccharts* read = parse_visusynccharts(name);
+    if (read == nullptr) {
+        fl_show_message("", "FILE NOT FOUND!", "");
+        return 0;
+    }
+    if (read->encapsulated()) {
+        fl_show_message("", "ENCAPSULATED AUTOMATON!\nloading operation rejected...", "");
+        delete read;
+        return 0;
+    }
+    if (chart != nullptr) {
+        chart->clear();
+        delete chart;
+    }
+    chart = read;
+    OFD_PROG_form::chart_directory = directory_of(name);
+    add_visusynccharts(chart, scale);
+    internal_show_kind(chart->mon_modele());
+    chart->change_mode(3);
+    button_mov->value(1);
+    button_ins->value(0);
+    button_edit->value(0);
+    button_del->value(0);
+    change_menu_IO(chart->mon_modele());
+    return 1;
+}

@@ -1,0 +1,269 @@
+// The external runs dialog and the chart's handler that opens it.
+
+#include <FL/Fl.H>
+#include <FL/Fl_Box.H>
+#include <FL/forms.H>
+#include <limits.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <iostream>
+#include <memory>
+#include <vector>
+
+#include "OFD_declaration_forms.h"
+#include "Stringpp.h"
+#include "formspp.h"
+#include "visusynccharts.h"
+
+std::string OFD_PROG_form::chart_directory = ".";
+
+namespace {
+
+// The real path of a directory, or "" when it does not resolve.
+std::string internal_real(std::string const& dir)
+{
+    char buf[PATH_MAX];
+    return realpath(dir.c_str(), buf) != nullptr ? std::string(buf) : std::string();
+}
+
+Fl_Button* internal_button(int x, int y, int w, int h, const char* label, int font)
+{
+    Fl_Button* b = new Fl_Button(x, y, w, h, label);
+    b->labelfont(font);
+    b->labelsize(12);
+    return b;
+}
+
+Fl_Input* internal_input(int x, int y, int w, int h, const char* label)
+{
+    Fl_Input* i = new Fl_Input(x, y, w, h, label);
+    i->labelfont(8);
+    i->labelsize(12);
+    return i;
+}
+
+std::list<cvl_declaration_variables> internal_list(cvl_declaration_variables const* a, int n)
+{
+    std::list<cvl_declaration_variables> l;
+    for (int i = 0; i < n && a != nullptr; i++) l.push_back(a[i]);
+    return l;
+}
+
+}  // namespace
+
+std::string OFD_PROG_form::run_chart_file(std::string const& path, std::string const& file,
+                                          std::string& why)
+{
+    why.clear();
+    if (!path.empty() && path[0] == '/') {
+        why = "the path \"" + path + "\" is absolute: runs are read under the directory of the chart";
+        return "";
+    }
+    // Resolved by its words, so that ".." cannot climb out of the chart's
+    // directory.
+    std::vector<std::string> parts;
+    std::string rest = path;
+    while (!rest.empty()) {
+        std::string w = next_record(rest, '/', rest);
+        if (w.empty() || w == ".") continue;
+        if (w == "..") {
+            if (parts.empty()) {
+                why = "the path \"" + path + "\" leaves the directory of the chart";
+                return "";
+            }
+            parts.pop_back();
+        } else {
+            parts.push_back(w);
+        }
+    }
+    std::string result = chart_directory.empty() ? "." : chart_directory;
+    for (std::string const& p : parts) result += "/" + p;
+    return result + "/" + file + ".cvl";
+}
+
+OFD_PROG_form::OFD_PROG_form(Fl_Window* parent, std::string title, int count,
+                             cvl_declaration_progs const* entries)
+    : parent_window(parent), edited(new std::list<cvl_declaration_progs>)
+{
+    window = new Fl_Window(660, 300);
+    new Fl_Box(FL_UP_BOX, 0, 0, 660, 300, "");
+    Fl_FormsText* t = fl_add_Stext(FL_NO_BOX, 60, 25, 260, 30, title + " monitor");
+    t->align(FL_ALIGN_CENTER | FL_ALIGN_INSIDE);
+    t->labelfont(1);
+    t->labelsize(12);
+    module_input = internal_input(80, 60, 250, 30, "Module name");
+    file_input = internal_input(80, 90, 250, 30, "File name");
+    path_input = internal_input(80, 120, 250, 30, "Path");
+    browse_button = internal_button(340, 60, 50, 90, "browse", 8);
+    add_button = internal_button(100, 160, 80, 40, "add run", 8);
+    del_button = internal_button(230, 160, 80, 40, "del run", 8);
+    ok_button = internal_button(120, 230, 40, 40, "OK", 1);
+    cancel_button = internal_button(240, 230, 60, 40, "cancel", 1);
+    browser = new Fl_Browser(400, 20, 250, 270);
+    browser->type(FL_HOLD_BROWSER);
+    browser->format_char(0);
+    window->end();
+    for (int i = 0; i < count && entries != nullptr; i++) {
+        line_entry e{entries[i].nom_module(), entries[i].chemin(), entries[i].nom_fichier()};
+        lines.push_back(e);
+        fl_add_browser_Sline(browser, internal_line(e));
+        edited->push_back(entries[i]);
+        originals.push_back(entries[i]);
+    }
+}
+
+OFD_PROG_form::~OFD_PROG_form()
+{
+    delete window;
+    delete edited;
+}
+
+std::string OFD_PROG_form::internal_line(line_entry const& e) const
+{
+    return e.module + " --> " + e.path + ":" + e.file;
+}
+
+void OFD_PROG_form::internal_add()
+{
+    std::string m = cancel_begin_end_spaces(module_input->value());
+    std::string f = clever_substitute_space(cancel_begin_end_spaces(file_input->value()), '_');
+    std::string p = cancel_begin_end_spaces(path_input->value());
+    if (m.empty()) return;
+    if (!corvel_nom_correct(m)) {
+        fl_show_Smessages("\"" + m + "\"\n is not a correct RUN name");
+        return;
+    }
+    if (f.empty()) f = m;
+    if (p.empty()) p = ".";
+    // The file name is a bare word of the chart file, the path a quoted text.
+    if (!cvl_nom_valide(f) || corvel_mot_cle(f)) {
+        fl_show_Smessages("\"" + f + "\"\n is not a correct file name for a RUN");
+        return;
+    }
+    std::string why;
+    if (p.find('"') != std::string::npos) why = "the path \"" + p + "\" holds a double quote";
+    else run_chart_file(p, f, why);
+    if (!why.empty()) {
+        fl_show_Smessages("RUN REFUSED:\n" + why);
+        return;
+    }
+    line_entry e{m, p, f};
+    lines.push_back(e);
+    fl_add_browser_Sline(browser, internal_line(e));
+    module_input->value("");
+    file_input->value("");
+    path_input->value("");
+}
+
+void OFD_PROG_form::internal_browse()
+{
+    std::string start = chart_directory.empty() ? "." : chart_directory;
+    const char* chosen = fl_show_file_selector("cvl file selection", start.c_str(), "*.cvl", "");
+    if (chosen == nullptr || *chosen == '\0') return;
+    std::string s = chosen;
+    int k = find(s, ".cvl");
+    if (k >= 0) s = s.substr(0, k);
+    std::string d, f;
+    std::string::size_type slash = s.rfind('/');
+    if (slash == std::string::npos) {
+        d = ".";
+        f = s;
+    } else {
+        d = slash == 0 ? "/" : s.substr(0, slash);
+        f = s.substr(slash + 1);
+    }
+    // The path is kept relative to the chart's directory; a chart outside
+    // it is refused.
+    std::string base = internal_real(start);
+    std::string dir = d[0] == '/' ? internal_real(d) : internal_real(start + "/" + d);
+    std::string rel;
+    if (!base.empty() && dir == base) {
+        rel = ".";
+    } else if (!base.empty() && !dir.empty() && dir.compare(0, base.size() + 1, base + "/") == 0) {
+        rel = dir.substr(base.size() + 1);
+    } else {
+        fl_show_Smessages("RUN REFUSED:\nthe chart " + s + ".cvl is not under the directory of the chart " + start);
+        return;
+    }
+    path_input->value(rel.c_str());
+    file_input->value(f.c_str());
+    std::string why;
+    std::string file = run_chart_file(rel, f, why);
+    std::unique_ptr<visusynccharts> c(file.empty() ? nullptr : parse_visusynccharts(file, 0));
+    module_input->value(c ? c->mon_nom_module().c_str() : f.c_str());
+}
+
+int OFD_PROG_form::activation()
+{
+    if (parent_window != nullptr) parent_window->deactivate();
+    fl_show_form(window, 1, 2, "");
+    Fl_Widget* w;
+    do {
+        for (;;) {
+            Fl::check();
+            w = Fl::readqueue();
+            if (w == window || !window->shown()) w = cancel_button;
+            usleep(1000);
+            if (w != nullptr) break;
+        }
+        if (w == add_button) {
+            internal_add();
+        } else if (w == del_button) {
+            int v = browser->value();
+            if (v > 0) {
+                browser->remove(v);
+                lines.erase(lines.begin() + (v - 1));
+            }
+        } else if (w == browse_button) {
+            internal_browse();
+        }
+    } while (w != ok_button && w != cancel_button);
+    window->hide();
+    edited->clear();
+    if (w == ok_button) {
+        for (line_entry const& e : lines) {
+            std::string why;
+            std::string file = run_chart_file(e.path, e.file, why);
+            std::unique_ptr<visusynccharts> c(file.empty() ? nullptr : parse_visusynccharts(file, 0));
+            if (c) {
+                edited->push_back(cvl_declaration_progs(
+                    e.path, e.file, e.module, internal_list(c->ma_table_inputs(), c->nbr_inputs()), {},
+                    internal_list(c->ma_table_outputs(), c->nbr_outputs())));
+                continue;
+            }
+            // A chart that cannot be read now keeps its run, with the
+            // interface it had, rather than silently losing it.
+            cvl_declaration_progs run(e.path, e.file, e.module, {}, {}, {});
+            for (cvl_declaration_progs const& o : originals)
+                if (o == run) run = o;
+            if (why.empty())
+                why = "Parsing Error about file: " + e.path + "/" + e.file + ".cvl !";
+            fl_show_Smessages(why + "\n  run kept in Run Table with its former interface ...");
+            edited->push_back(run);
+        }
+    }
+    if (parent_window != nullptr) parent_window->activate();
+    return w == ok_button ? 1 : 0;
+}
+
+void visusynccharts::progs_handling()
+{
+    OFD_PROG_form form(parent, "EXTERNAL RUNS", nbr_progs_externes(), ma_table_progs_externes());
+    if (form.activation() != 1) return;
+    std::vector<cvl_declaration_progs> old = table_progs_externes();
+    std::vector<cvl_declaration_progs> now(form.value()->begin(), form.value()->end());
+    int n = static_cast<int>(old.size());
+    std::vector<int> map(n, -1);
+    for (int k = 0; k < n; k++)
+        for (int j = 0; j < static_cast<int>(now.size()); j++)
+            if (now[j] == old[k]) map[k] = j;
+    def_table_progs_externes(now);
+    cvl_tpen_etat* states = ma_table_etats();
+    for (int i = 0; i < nbr_etats(); i++) {
+        cvl_run_instance r = states[i].mon_run();
+        if (r.ident() == -1) continue;
+        r.ident(r.ident() >= 0 && r.ident() < n ? map[r.ident()] : -1);
+        states[i].change_mon_run(r);
+    }
+}

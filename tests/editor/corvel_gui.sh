@@ -1,0 +1,200 @@
+#!/usr/bin/env bash
+# corvel driven with xdotool: corvel_gui.sh CORVEL FIXTURES PART (run
+# under run_gui_test.sh). PART "kinds": New in every model kind, Name and
+# Save, a refused name. PART "chart": a chart drawn with the mouse, its
+# inputs declared in their dialog, Save (.cvl and .ql compared), zoom and
+# scroll moving the discs, a failed Load keeping the chart, Load, Check
+# with its report saved from the "Messages" window, xfig export. Both end
+# with Quit.
+set -u
+corvel=$1
+src=$2
+part=$3
+. "$(dirname "$0")/../gui/guilib.sh"
+cd "$GUI_TEST_DIR" || exit 1
+mkdir work && cd work || exit 1
+here=$PWD
+
+"$corvel" >out.txt 2>err.txt &
+pid=$!
+W=$(find_window '^corvel$') || exit 1
+
+# newest_box: the newest FLTK window other than the main one
+newest_box() { xdotool search --onlyvisible --class '^FLTK$' 2>/dev/null | grep -vx "$W" | tail -n1; }
+box_shown() { [ -n "$(newest_box)" ]; }
+no_box() { [ -z "$(newest_box)" ]; }
+visible_count() { xdotool search --onlyvisible --name '' 2>/dev/null | wc -l; }
+more_than() { [ "$(visible_count)" -gt "$1" ]; }
+# menu X KEYS...: opens the menu button at X and, once its popup shows,
+# picks with the keyboard
+menu() {
+  local x=$1 k; shift
+  wait_for 10 no_box || fail "a window is still open before the menu at $x"
+  local before; before=$(visible_count)
+  click "$W" "$x" 35
+  # The popup is a window without a class: counted among all the others.
+  wait_for 10 more_than "$before" || fail "the menu at $x did not open"
+  sleep 0.2
+  for k in "$@"; do xdotool key "$k"; sleep 0.15; done
+  sleep 0.3
+}
+file_menu() { menu 50 "$@"; }
+# answer TEXT: types TEXT into the newest box (an input box) and validates
+answer() {
+  wait_for 10 box_shown || fail "no input box"
+  local b; b=$(newest_box)
+  xdotool mousemove --window "$b" 200 70; xdotool windowfocus "$b" 2>/dev/null
+  xdotool key ctrl+a; xdotool type "$1"; xdotool key Return
+  sleep 0.3
+}
+# chooser TITLE [NAME]: in the file chooser titled TITLE, which opens on
+# the current directory, types NAME after that directory, or takes the
+# proposed name when none is given (the chooser rewrites a selected name
+# as it is typed over)
+chooser() {
+  local c; c=$(find_window "^$1\$") || exit 1
+  xdotool mousemove --window "$c" 300 340; xdotool windowfocus "$c" 2>/dev/null
+  [ -z "${2:-}" ] || xdotool type "$2"
+  sleep 0.3; xdotool key Return
+  wait_for 10 sh -c "! xdotool search --onlyvisible --name '^$1\$' >/dev/null" || fail "chooser $1 still open"
+}
+# dismiss_boxes: closes the message boxes that are open, if any
+dismiss_boxes() { while box_shown; do dismiss_box; sleep 0.3; done; }
+# in_dialog X Y: clicks in the open dialog
+in_dialog() { click "$(newest_box)" "$1" "$2"; sleep 0.15; }
+# hover then press/release on the sheet, as a user would
+at() { xdotool mousemove --window "$W" "$1" "$2"; sleep 0.4; }
+tap() { at "$1" "$2"; xdotool click 1; sleep 0.3; }
+drag() { at "$1" "$2"; xdotool mousedown 1; sleep 0.2; at $(( ($1 + $3) / 2 )) $(( ($2 + $4) / 2 )); at "$3" "$4"; xdotool mouseup 1; sleep 0.3; }
+# white_x Y: centre of the leftmost run of white pixels of window row Y
+# inside the sheet (the leftmost disc), -1 when there is none
+white_x() {
+  import -window "$W" shot.png 2>/dev/null
+  convert shot.png -crop 950x1+10+"$1" +repage txt:- 2>/dev/null \
+    | awk -F'[,:]' '/#FFFFFF/ { x = $1 + 10; if (!n) a = x; else if (x != b + 1) exit; b = x; n++ }
+                    END { if (n) print int((a + b) / 2); else print -1 }'
+}
+# white_y X: centre of the topmost run of white pixels of window column X
+# inside the sheet, -1 when there is none
+white_y() {
+  import -window "$W" shot.png 2>/dev/null
+  convert shot.png -crop 1x500+"$1"+60 +repage txt:- 2>/dev/null \
+    | awk -F'[,:]' '/#FFFFFF/ { y = $2 + 60; if (!n) a = y; else if (y != b + 1) exit; b = y; n++ }
+                    END { if (n) print int((a + b) / 2); else print -1 }'
+}
+disc_near() { near "$(white_x "$1")" "$2"; }
+near() { [ $(( $1 - $2 )) -le 2 ] && [ $(( $2 - $1 )) -le 2 ]; }
+
+if [ "$part" = kinds ]; then
+# ---- New in each model kind, named and saved ---------------------------------
+keywords=(basic_model par_automata_model quillet_model synccharts_model)
+for k in 0 1 2 3; do
+  downs=()
+  for _ in $(seq 1 $k); do downs+=(Down); done
+  file_menu Down Right "${downs[@]}" Return
+  file_menu Down Down Return
+  answer "K$k"
+  wait_for 10 no_box || fail "input box still open"
+  file_menu Down Down Down Down Return
+  chooser 'save cvl file'
+  sleep 0.5; dismiss_boxes
+  [ "$(head -n1 "K$k.cvl")" = "Name: K$k : ${keywords[$k]}:;" ] || fail "kind $k saved as: $(head -n1 "K$k.cvl")"
+done
+[ ! -e K0.ql ] && [ ! -e K0.strl ] && [ ! -e K1.ql ] && [ ! -e K1.strl ] || fail "basic kinds wrote more than their chart"
+[ -s K2.ql ] || fail "no K2.ql beside the Quillet chart"
+[ -s K3.strl ] || fail "no K3.strl beside the SyncCharts chart"
+
+# A name the chart file would not read back is refused.
+file_menu Down Down Return
+answer "Input"
+wait_for 10 box_shown || fail "no refusal of the name Input"
+dismiss_boxes
+wait_for 10 no_box || fail "refusal box still open"
+
+fi
+
+if [ "$part" = chart ]; then
+# ---- A Quillet chart drawn with the mouse ------------------------------------------
+file_menu Down Right Down Down Return
+file_menu Down Down Return
+answer Walk
+wait_for 10 no_box || fail "input box still open"
+menu 140 Down Return                  # I/O > Inputs
+wait_for 10 box_shown || fail "no inputs dialog"
+for name in go stop; do
+  in_dialog 100 75; xdotool type "$name"; in_dialog 80 170
+done
+in_dialog 80 300
+wait_for 10 no_box || fail "inputs dialog still open"
+menu 140 Down Down Return             # I/O > Outputs
+wait_for 10 box_shown || fail "no outputs dialog"
+in_dialog 100 75; xdotool type lit; in_dialog 80 170; in_dialog 80 300
+wait_for 10 no_box || fail "outputs dialog still open"
+tap 100 150                           # state at (3, 3)
+tap 280 150                           # state at (9, 3)
+drag 100 150 280 150                  # transition 0 -> 1
+drag 40 150 100 150                   # initial transition
+file_menu Down Down Down Down Return
+chooser 'save cvl file'
+sleep 0.5; dismiss_boxes
+cp Walk.cvl Walk.first
+cmp -s "$src/expected/Walk.cvl" Walk.cvl || { diff "$src/expected/Walk.cvl" Walk.cvl >&2; fail "Walk.cvl differs"; }
+cmp -s "$src/expected/Walk.ql" Walk.ql || { diff "$src/expected/Walk.ql" Walk.ql >&2; fail "Walk.ql differs"; }
+
+# ---- Zoom and scroll move the discs --------------------------------------------------
+x=$(white_x 150); near "$x" 100 || fail "disc of state 0 at x=$x, expected 100"
+click "$W" 395 35                     # "-": 30 -> 25 pixels a unit
+wait_for 5 disc_near 135 85 || fail "no disc at (85,135) after zoom out"
+x=$(white_x 135); near "$x" 85 || fail "disc of state 0 at x=$x after zoom out, expected 85"
+xdotool mousemove --window "$W" 16 570 mousedown 1; sleep 0.2
+xdotool mousemove --window "$W" 40 570; sleep 0.2; xdotool mousemove --window "$W" 70 570; sleep 0.2; xdotool mouseup 1
+sleep 0.5
+x2=$(white_x 135); [ "$x2" -ge 0 ] && [ "$x2" -lt $((x - 10)) ] || fail "horizontal scroll: disc at $x2, was $x"
+y=$(white_y "$x2"); near "$y" 135 || fail "disc of state 0 at y=$y, expected 135"
+xdotool mousemove --window "$W" 970 66 mousedown 1; sleep 0.2
+xdotool mousemove --window "$W" 970 80; sleep 0.2; xdotool mousemove --window "$W" 970 95; sleep 0.2; xdotool mouseup 1
+sleep 0.5
+y2=$(white_y "$x2"); [ "$y2" -ge 0 ] && [ "$y2" -lt $((y - 10)) ] || fail "vertical scroll: disc at y=$y2, was $y"
+
+# ---- Load: a missing file keeps the chart; then a chart with a report -----------------------
+file_menu Down Down Down Return
+chooser 'cvl file selection' "nowhere.cvl"
+wait_for 10 box_shown || fail "no box for a missing file"
+dismiss_boxes
+x3=$(white_x "$y2"); near "$x3" "$x2" || fail "failed Load changed the view: disc at $x3, was $x2"
+cp "$src/choice.cvl" choice.cvl
+file_menu Down Down Down Return
+chooser 'cvl file selection' "choice.cvl"
+sleep 0.5
+x=$(white_x 150); near "$x" 100 || fail "loaded chart: disc at x=$x, expected 100 (zoom 30, no scroll)"
+menu 320 Down Return                  # Check > Determinism
+M=$(find_window '^Messages$') || exit 1
+click "$M" 105 545                    # save
+chooser 'save message' "report.txt"
+click "$M" 275 545                    # Quit
+wait_for 10 no_box || fail "Messages window still open"
+cmp -s "$src/expected/choice_report.txt" report.txt || { cat report.txt >&2; fail "report differs"; }
+
+# ---- Load back what was saved, save it again: the same file --------------------------------
+file_menu Down Down Down Return
+chooser 'cvl file selection' "Walk.cvl"
+sleep 0.5
+file_menu Down Down Down Down Return
+rm Walk.cvl
+chooser 'save cvl file'
+sleep 0.5; dismiss_boxes
+cmp -s Walk.first Walk.cvl || { diff Walk.first Walk.cvl >&2; fail "reloaded chart saved differently"; }
+
+# ---- xfig export ------------------------------------------------------------------------------
+file_menu Down Down Down Down Down Right Return
+chooser 'save xfig file'
+wait_for 5 test -s Walk.fig || fail "no Walk.fig"
+fig2dev -L png Walk.fig Walk.png 2>fig.err || fail "fig2dev refused Walk.fig"
+[ ! -s fig.err ] || fail "fig2dev: $(cat fig.err)"
+
+fi
+
+# ---- Quit ---------------------------------------------------------------------------------------
+file_menu Up Return
+wait_exit "$pid" 10 || fail "corvel ended with status $?"
+echo "corvel GUI: all checks passed"
