@@ -1,10 +1,16 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts kelvane on a bundled example.
+# Installs what is missing, builds, and starts kelvane: on the bundled
+# example without arguments, else with the arguments given (file names are
+# taken relative to the directory run.sh was started from).
 set -eu
-cd "$(dirname "$0")"
-./scripts/install-deps.sh
-./scripts/build.sh
-if [ -x build/simulator/kelvane ]; then
-  exec build/simulator/kelvane examples/counter.blif "$@"
+root=$(cd "$(dirname "$0")" && pwd)
+(cd "$root" && ./scripts/install-deps.sh && ./scripts/build.sh)
+kelvane=$root/build/simulator/kelvane
+if [ ! -x "$kelvane" ]; then
+  echo "Built the libraries and their tests; the kelvane program is not part of this tree yet."
+  exit 0
 fi
-echo "Built the libraries and their tests; the kelvane program is not part of this tree yet."
+if [ $# -eq 0 ]; then
+  exec "$kelvane" "$root/examples/counter.blif"
+fi
+exec "$kelvane" "$@"

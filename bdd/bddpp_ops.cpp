@@ -75,15 +75,21 @@ void bddpp_manager::apply_settle_counts() {
     if (c == 0) continue;
     // One saved walk returns r once, after finding it once when it is an
     // inner node, and walks both sub-problems.
-    rec.r->internal_nb_refs += static_cast<int64_t>(c * (1 + rec.foc_inc));
+    // The counts of the walks saved can pass 2^63 (a sub-problem reached
+    // along exponentially many paths): add them modulo 2^64, as the walks
+    // themselves would, without signed overflow.
+    auto add_refs = [](bdd_node* n, uint64_t k) {
+      n->internal_nb_refs = static_cast<int64_t>(static_cast<uint64_t>(n->internal_nb_refs) + k);
+    };
+    add_refs(rec.r, c * (1 + rec.foc_inc));
     if (rec.c1 >= 0)
       internal_apply_records[rec.c1].repeats += c;
     else
-      rec.tn->internal_nb_refs += static_cast<int64_t>(c);
+      add_refs(rec.tn, c);
     if (rec.c2 >= 0)
       internal_apply_records[rec.c2].repeats += c;
     else
-      rec.en->internal_nb_refs += static_cast<int64_t>(c);
+      add_refs(rec.en, c);
   }
   apply_cache_clear();
 }

@@ -10,7 +10,7 @@
 class_exp_bdd_parser* pexp_bdd_parser = nullptr;
 
 class_exp_bdd_parser::class_exp_bdd_parser(bddpp_manager* man_param)
-    : man(man_param), chaine(), toktext(), priorite(0), pbddexp(nullptr)
+    : man(man_param), chaine(), position(0), toktext(), priorite(0), pbddexp(nullptr)
 {
     pexp_bdd_parser = this;
 }
@@ -23,6 +23,7 @@ class_exp_bdd_parser::~class_exp_bdd_parser()
 int class_exp_bdd_parser::parse(const std::string& texte)
 {
     chaine = texte;
+    position = 0;
     return exp_bddparse();
 }
 
@@ -64,12 +65,25 @@ int exp_bddlex(EXP_BDDSTYPE* exp_bddlval)
 {
     (void)exp_bddlval;
     class_exp_bdd_parser* p = pexp_bdd_parser;
-    std::string rest;
-    p->toktext = next_Stringtoken(p->chaine, ' ', &rest);
-    p->chaine = rest;
-    // A rest of blanks comes back as one blank: it ends the text, so that
-    // trailing blanks do not count as a token left over.
-    if (p->toktext.empty() || p->toktext == " ") return 0;
+    // Cuts tokens as next_Stringtoken does with the blank as separator, but
+    // moves a position instead of copying the rest of the text at every
+    // token, which made a long text cost quadratic time.
+    const std::string& s = p->chaine;
+    const std::size_t n = s.size();
+    std::size_t i = p->position;
+    while (i < n && s[i] == ' ') ++i;
+    if (i >= n) {
+        // The end, or a rest of blanks (one blank as its token): either
+        // ends the text, so that trailing blanks are no token left over.
+        p->toktext = p->position < n ? " " : "";
+        p->position = n;
+        return 0;
+    }
+    std::size_t j = i + 1;
+    if (est_lc(s[i]))
+        while (j < n && s[j] != ' ' && est_lc(s[j])) ++j;
+    p->toktext.assign(s, i, j - i);
+    p->position = j;
     for (const exp_bdd_keyword& k : exp_bdd_keywords) {
         if (p->toktext == k.text) return k.token;
     }

@@ -5,6 +5,7 @@
 // object that the grammar's actions reach through pexp_bdd_parser, the
 // hand-written scanner and the error report.
 
+#include <cstddef>
 #include <string>
 
 #include "bddpp.h"
@@ -13,7 +14,8 @@
 class class_exp_bdd_parser {
 public:
     bddpp_manager* man;   // variables are looked up and BDDs built here; not owned
-    std::string chaine;   // text not yet scanned
+    std::string chaine;   // the text; scanned from position on
+    std::size_t position; // first character not yet scanned
     std::string toktext;  // text of the last scanned token
     int priorite;         // value of the priority prefix, 0 without one
     bdd* pbddexp;         // result of an accepted parse; owned

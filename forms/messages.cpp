@@ -29,8 +29,6 @@ void fl_show_Sbigmessages(const std::string& text, int n)
 {
     Fl_Window* window = new Fl_Window(6 * n + 10, 570);
     Fl_Multi_Browser* list = new Fl_Multi_Browser(5, 10, 6 * n, 500);
-    // Lines show as written: a leading '@' is not a format code here.
-    list->format_char(0);
     Fl_Button* quit = fl_add_button(FL_NORMAL_BUTTON, 250, 530, 50, 30, "Quit");
     Fl_Button* save = fl_add_button(FL_NORMAL_BUTTON, 80, 530, 50, 30, "save");
     for (Fl_Button* b : {quit, save}) {
@@ -41,16 +39,19 @@ void fl_show_Sbigmessages(const std::string& text, int n)
     window->set_modal();
 
     // Every '\n' ends a line: a final '\n' adds no empty line, an empty
-    // text still gives one.
+    // text still gives one. Lines show as written: FLTK's "@." prefix ends
+    // the format codes (turning the format character off instead makes
+    // FLTK measure an empty line past its end).
     std::string rest;
-    list->add(next_record(text, '\n', rest).c_str(), nullptr);
+    list->add(("@." + next_record(text, '\n', rest)).c_str(), nullptr);
     while (!rest.empty())
-        list->add(next_record(rest, '\n', rest).c_str(), nullptr);
+        list->add(("@." + next_record(rest, '\n', rest)).c_str(), nullptr);
 
     fl_show_form(window, FL_PLACE_MOUSE, FL_TRANSIENT, "Messages");
 
     for (;;) {
-        Fl::check();
+        // Sleeps in FLTK until an event comes or the short timeout ends.
+        Fl::wait(0.005);
         Fl_Widget* w = Fl::readqueue();
         // A close by the window manager or Escape hides the window and
         // queues it: that is a "Quit".

@@ -9,6 +9,9 @@
 
 namespace {
 
+// Longest sleep of one poll while the input panel waits for a button.
+constexpr double wait_seconds = 0.005;
+
 // The lights stand 16 pixels apart; the names beside them must too, whatever
 // height the font would give a line.
 class light_browser : public Fl_Browser {
@@ -83,7 +86,9 @@ void OFD_simulator_input::add(const std::string& name)
 void OFD_simulator_input::check(int* init, int* quit, int* values)
 {
     for (;;) {
-        Fl::check();
+        // Sleep in FLTK until an event or a few milliseconds have passed:
+        // the wait takes no busy core, and a press is still read at once.
+        Fl::wait(wait_seconds);
         Fl_Widget* w = Fl::readqueue();
         // A close by the window manager or Escape hides the window and
         // queues it; a hidden window can never deliver a button, so both
@@ -149,8 +154,6 @@ void OFD_simulator_output::internal_build(int H, const char* title, bool own_win
     if (L > max_lights)
         L = max_lights;
     browser = new light_browser(x0 + 20, 30, 198, H - 68);
-    // Names may begin with '@', which must not be read as a format code.
-    browser->format_char(0);
     for (int i = 0; i < L; i++) {
         lights[i] = new Fl_Box(FL_FLAT_BOX, x0 + 7, 34 + 16 * i, 10, 12, "");
         lights[i]->hide();
@@ -176,7 +179,9 @@ void OFD_simulator_output::internal_show_page()
     for (int i = 0; i < L; i++) {
         int n = page * L + i;
         if (n < count) {
-            browser->add(names[n].c_str(), nullptr);
+            // Names may begin with '@': FLTK's "@." prefix shows them as
+            // written.
+            browser->add(("@." + names[n]).c_str(), nullptr);
             internal_colorise(i);
             lights[i]->show();
         }

@@ -4,7 +4,7 @@ set -eu
 pkgs="cmake g++ make libgtest-dev libfltk1.3-dev libx11-dev libxft-dev libxext-dev libxrender-dev
 libxfixes-dev libxcursor-dev libxinerama-dev libfontconfig-dev flex bison libfl-dev"
 if [ "${1:-}" = "--test" ]; then
-  pkgs="$pkgs xvfb xauth xdotool imagemagick berkeley-abc ghdl"
+  pkgs="$pkgs xvfb xauth xdotool imagemagick berkeley-abc ghdl clang"
   pkgs="$pkgs qpdf poppler-utils ghostscript"
   pkgs="$pkgs mono-mcs libsystemc-dev texlive-latex-base"
 fi

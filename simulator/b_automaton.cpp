@@ -408,7 +408,9 @@ int b_automaton::evaluation_etat_suivant(int* current, int verbose, int* next)
             }
         }
     }
-    if (order_.empty()) {
+    // Nothing to evaluate (latches only) is a step; an order that leaves
+    // out the forest's equations is not.
+    if (order_.empty() && wood->exp_number() > 0) {
         if (verbose) fl_show_Smessages("ERROR IN SORTING EQUATIONS ... ");
         return 0;
     }
@@ -428,4 +430,20 @@ int b_automaton::evaluation_etat_suivant(int* current, int verbose, int* next)
         if (to >= 0) next[to] = latch_buffer_[i];
     }
     return 1;
+}
+
+bool b_automaton::output_is_registered(int j) const
+{
+    long idx = index_at(idx_out_, j);
+    if (idx < 0) return false;
+    for (long sv : idx_sv_)
+        if (sv == idx) return true;
+    return false;
+}
+
+int b_automaton::output_of_step(int j, const int* before, const int* after) const
+{
+    long idx = index_at(idx_out_, j);
+    if (idx < 0) return 2;
+    return output_is_registered(j) ? before[idx] : after[idx];
 }

@@ -134,9 +134,17 @@ class b_automaton {
   // defines (a name defined as an input or a latch output is defined).
   std::list<std::string> identify_undef_variables();
   // One synchronous step from current into next (both of nb_variables()
-  // entries at least): 1 on success, 0 when the order is empty or some
-  // equation stays unknown (next is then to be discarded).
+  // entries at least): 1 on success, 0 when the order leaves out equations
+  // of the forest or some equation stays unknown (next is then to be
+  // discarded). A circuit without equations steps its latches.
   int evaluation_etat_suivant(int* current, int verbose, int* next);
+  // Whether output j is also a latch output.
+  bool output_is_registered(int j) const;
+  // Value of output j in the cycle of a step from before to after (the two
+  // vectors of evaluation_etat_suivant): the outputs of a step are those of
+  // its cycle, so a registered output gives its register before the step
+  // and every other output the value the step computed.
+  int output_of_step(int j, const int* before, const int* after) const;
 
  private:
   // Variable index of every group position, computed once from the names.

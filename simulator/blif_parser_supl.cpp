@@ -216,10 +216,18 @@ Bddexpression* class_equation_blif::bddexpression_convert(Bddexpressionwood* woo
     for (const std::list<int>& row : pla) {
         int here = line;
         if (row_line != row_lines.end()) here = *row_line++;
-        if (row.size() != n) {
+        if (row.size() > n) {
             std::ostringstream why;
             why << "the row holds " << row.size() << " values for " << n << " names";
             block_error(defined, here, why.str());
+        }
+        if (row.size() < n) {
+            // Short rows have a meaning (missing inputs are free, a
+            // missing output value is 1); say so, a typo looks the same.
+            std::cerr << "WARNING in " << location(here) << ": the row of " << defined
+                      << " holds " << row.size() << " values for " << n << " names, "
+                      << (row.size() + 1 < n ? "the missing inputs are free and " : "")
+                      << "the output value counts as 1" << std::endl;
         }
         bdd cube = man->Bdd_one();
         size_t i = 0;
@@ -303,6 +311,30 @@ std::string directive_of(const std::string& w)
 }
 
 std::string quoted(const std::string& s) { return "\"" + s + "\""; }
+
+// Where the scanner finds a directive keyword inside w after other text
+// (as in "[.inputs", "..latch" or "x.names"): its position, 0 when none.
+// The scanner reads names, 0, 1 and -, dot-words, and drops every other
+// character; the pre-pass must cut such a word the same way.
+size_t glued_directive(const std::string& w)
+{
+    size_t k = 0;
+    while (k < w.size()) {
+        char c = w[k];
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '@') {
+            while (k < w.size() && is_name_char(w[k])) k++;
+            continue;
+        }
+        if (k > 0 && starts_directive(w.substr(k, 2))) {
+            std::string d = directive_of(w.substr(k));
+            if (d == ".model" || d == ".inputs" || d == ".outputs" || d == ".latch" ||
+                d == ".names" || d == ".end")
+                return k;
+        }
+        k++;
+    }
+    return 0;
+}
 
 // Why a word read where a name belongs is none.
 std::string not_a_name(const std::string& w)
@@ -432,6 +464,14 @@ void blif_prepass::line_words(const std::vector<blif_word>& w)
                 !latch_outputs.count(x.text))
                 locals.insert(x.text);
             continue;
+        }
+        if ((state == 0 || state == 1) && glued_directive(x.text) > 0) {
+            // Words here are not declarations, but the scanner would read
+            // the directive and the names after it.
+            size_t k = glued_directive(x.text);
+            error(x.line, "unexpected text " + quoted(x.text.substr(0, k)) + " before the directive " +
+                              quoted(directive_of(x.text.substr(k))));
+            return;
         }
         plain_word(x, role);
     }

@@ -143,7 +143,7 @@ std::string undefined_variables_text(const std::list<std::string>& names)
 }
 
 int kelvane_link_exchange(b_automaton* automaton, IOsharemem_client* client, int** current,
-                          int** next)
+                          int** next, int* outputs)
 {
     int r = client->receive();
     if (r != 1)
@@ -155,13 +155,15 @@ int kelvane_link_exchange(b_automaton* automaton, IOsharemem_client* client, int
         int v = client->input_is_set(name);
         (*current)[automaton->index_input(i)] = (v == 0 || v == 1) ? v : 2;
     }
-    int* shown = *next;
-    if (automaton->evaluation_etat_suivant(*current, 0, *next)) {
-        std::swap(*current, *next);
-        shown = *current;
+    bool stepped = automaton->evaluation_etat_suivant(*current, 0, *next) == 1;
+    for (int j = 0; j < automaton->nb_outputs(); j++) {
+        int v = automaton->output_of_step(j, *current, *next);
+        client->setreset_output(automaton->nom_output(j), v);
+        if (outputs != nullptr && stepped)
+            outputs[j] = v;
     }
-    for (int j = 0; j < automaton->nb_outputs(); j++)
-        client->setreset_output(automaton->nom_output(j), shown[automaton->index_output(j)]);
+    if (stepped)
+        std::swap(*current, *next);
     client->outputs_refresh();
     return 1;
 }

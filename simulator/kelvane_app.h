@@ -53,12 +53,14 @@ std::string undefined_variables_text(const std::list<std::string>& names);
 // One pass of the link loop: when the driving side has advanced the input
 // clock, sets every input that the link carries by name (0, 1, anything
 // else unknown; inputs it does not carry stay as they are), takes one
-// step, writes each output by name (after a dropped step the values that
-// step computed, 2 where it could not) and advances the output clock.
+// step, writes each output of the step's cycle by name (a registered
+// output its register before the step; after a dropped step the values
+// that step computed, 2 where it could not) and advances the output clock.
 // *current and *next are swapped after a successful step, as in the
-// interactive loop. Returns -1 when the link has ended, 0 when nothing new
-// came, 1 after a step.
+// interactive loop, and outputs (one entry per output, may be null) then
+// receives the values written. Returns -1 when the link has ended, 0 when
+// nothing new came, 1 after a step.
 int kelvane_link_exchange(b_automaton* automaton, IOsharemem_client* client,
-                          int** current, int** next);
+                          int** current, int** next, int* outputs = nullptr);
 
 #endif

@@ -43,6 +43,10 @@ struct light_panel {
     {
         for (size_t k = 0; k < indices.size(); k++)
             values[k] = vector[indices[k]];
+        show();
+    }
+    void show()
+    {
         if (!values.empty())
             panel->eval(values.data());
     }
@@ -192,11 +196,15 @@ int main(int argc, char** argv)
     fill_panel(locals, automaton->nb_locals(), &b_automaton::index_local,
                &b_automaton::nom_local, automaton, H);
 
-    // Initial state.
+    // Initial state. "Outputs" shows the outputs of the last step's cycle
+    // (outputs.values): before any step, a registered output its initial
+    // value and every other output unknown.
     automaton->etat_init(current);
+    auto initial_outputs = [&]() { outputs.refresh(current); };
+    initial_outputs();
 
     auto refresh = [&]() {
-        outputs.refresh(current);
+        outputs.show();
         locals.refresh(current);
         registers.refresh(current);
     };
@@ -214,7 +222,9 @@ int main(int argc, char** argv)
                 quit = quit || w == quit_button || w == window;
             if (quit)
                 break;
-            if (kelvane_link_exchange(automaton, client, &current, &next) < 0)
+            int exchanged = kelvane_link_exchange(automaton, client, &current, &next,
+                                                  outputs.values.data());
+            if (exchanged < 0)
                 break;
         }
     } else {
@@ -227,14 +237,18 @@ int main(int argc, char** argv)
             input->check(&init, &quit, values.data());
             if (init && !quit) {
                 automaton->etat_init(current);
+                initial_outputs();
                 continue;
             }
             // GO wrote the ticks; QUIT steps on the vector as it is.
             if (!quit)
                 for (int i = 0; i < nin; i++)
                     current[input_indices[i]] = values[i];
-            if (automaton->evaluation_etat_suivant(current, 0, next))
+            if (automaton->evaluation_etat_suivant(current, 0, next)) {
+                for (int j = 0; j < automaton->nb_outputs(); j++)
+                    outputs.values[j] = automaton->output_of_step(j, current, next);
                 std::swap(current, next);
+            }
             usleep(1);
             if (quit)
                 break;

@@ -422,6 +422,7 @@ TEST_F(ComposeTest, BadPositionalCopies) {
   r = Bdd_isomorphe(&small, &m, m.Bdd_and(a, c));
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "ERROR: Bad call of Bdd_isomorphe() !\n");
   EXPECT_TRUE(r == small.Bdd_zero());
+  r = bdd();  // its node belongs to small, which goes first
 }
 
 // ---------------------------------------------------------------------------

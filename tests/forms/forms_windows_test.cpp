@@ -127,10 +127,21 @@ std::string scratch(const char* name) {
   return std::string(dir ? dir : "/tmp") + "/" + name;
 }
 
+// The lines of a browser as the user reads them. Lines are shown verbatim
+// through FLTK's "@." prefix, under the default format character; a line
+// without the prefix comes back marked, so that the comparison fails.
 std::vector<std::string> browser_lines(Fl_Browser* b) {
   std::vector<std::string> r;
-  for (int i = 1; i <= b->size(); i++)
-    r.push_back(b->text(i) ? b->text(i) : "");
+  for (int i = 1; i <= b->size(); i++) {
+    std::string line = b->text(i) ? b->text(i) : "";
+    if (b->format_char() != '@')
+      line = "<format character changed> " + line;
+    else if (line.compare(0, 2, "@.") != 0)
+      line = "<no @. prefix> " + line;
+    else
+      line.erase(0, 2);
+    r.push_back(line);
+  }
   return r;
 }
 
@@ -171,7 +182,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ListCase{"\n", {""}},
                       ListCase{"\n\n", {"", ""}},
                       ListCase{"no newline", {"no newline"}},
-                      ListCase{"50% of %s %d\n", {"50% of %s %d"}}));
+                      ListCase{"50% of %s %d\n", {"50% of %s %d"}},
+                      ListCase{"@b@C1 bold?\n\n@@\n@.\n", {"@b@C1 bold?", "", "@@", "@."}}));
 
 TEST(MessagesWindow, LayoutForEightyCharacters) {
   struct Box { int x, y, w, h; };
@@ -559,7 +571,6 @@ TEST_F(OutputPanel, NamesBeginningWithAtShowAsWritten) {
   build(149);
   panel->add("@b@C1x");
   EXPECT_EQ(browser_lines(browser), (std::vector<std::string>{"@b@C1x"}));
-  EXPECT_EQ(browser->format_char(), 0);
 }
 
 TEST_F(OutputPanel, EveryNameOfAFullPageStandsBesideItsLight) {

@@ -27,6 +27,9 @@ void page_probe(void*)
 {
     static std::string last = "?";
     std::string now = watched && watched->size() > 0 && watched->text(1) ? watched->text(1) : "";
+    // The panel puts FLTK's "@." (no format codes) before every name.
+    if (now.compare(0, 2, "@.") == 0)
+        now.erase(0, 2);
     if (now != last) {
         last = now;
         std::printf("page %s\n", now.c_str());

@@ -34,8 +34,16 @@ inline void probe_print_window(Fl_Window* w)
         if (Fl_Input_* in = dynamic_cast<Fl_Input_*>(c))
             std::printf("input [%s]\n", in->value());
         if (Fl_Browser* b = dynamic_cast<Fl_Browser*>(c))
-            for (int i = 1; i <= b->size(); i++)
-                std::printf("line [%s]\n", b->text(i) ? b->text(i) : "");
+            for (int i = 1; i <= b->size(); i++) {
+                // A line as the user reads it: FLTK's "@." prefix (no
+                // format codes) is not shown; a line without it is marked.
+                std::string line = b->text(i) ? b->text(i) : "";
+                if (b->format_char() == '@' && line.compare(0, 2, "@.") == 0)
+                    line.erase(0, 2);
+                else
+                    line = "<format codes> " + line;
+                std::printf("line [%s]\n", line.c_str());
+            }
     }
 }
 

@@ -3,7 +3,8 @@
 # The server picks a free display itself, so tests may run in parallel; the
 # command is bounded by timeout and the server is always killed afterwards.
 set -u
-limit=$1; shift
+# GUI_TIME_FACTOR (default 1) stretches the bound for slower builds.
+limit=$(( $1 * ${GUI_TIME_FACTOR:-1} )); shift
 work=$(mktemp -d)
 cleanup() {
   [ -n "${xpid:-}" ] && kill "$xpid" 2>/dev/null && wait "$xpid" 2>/dev/null

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A shift register whose latch outputs are also primary outputs, the first
-# latch fed straight from the input: each register shows the same value in
-# "Registers" and in "Outputs", step after step.
+# latch fed straight from the input: "Outputs" shows the values of each
+# step's cycle (a register's value before the step), "Registers" the state
+# after it, step after step.
 #   e2e_registered.sh KELVANE EXAMPLES_DIR
 set -u
 . "$(dirname "$0")/../gui/guilib.sh"
@@ -14,14 +15,16 @@ open_simulator
 [ "$H" = 149 ] || fail "window height $H"
 STEP=initial
 lights "REG:0=YELLOW REG:1=YELLOW REG:2=BLUE OUT:0=RED OUT:1=YELLOW OUT:2=YELLOW OUT:3=BLUE"
+# "Outputs" shows each step's cycle: a registered output its register
+# before the step, "Registers" the state after it.
 STEP="GO d=1"; tick signal 1; press GO
-lights "REG:0=BLUE REG:1=YELLOW REG:2=YELLOW OUT:0=BLUE OUT:1=BLUE OUT:2=YELLOW OUT:3=YELLOW"
+lights "REG:0=BLUE REG:1=YELLOW REG:2=YELLOW OUT:0=BLUE OUT:1=YELLOW OUT:2=YELLOW OUT:3=BLUE"
 STEP="GO d=0"; press GO
-lights "REG:0=YELLOW REG:1=BLUE REG:2=YELLOW OUT:0=BLUE OUT:1=YELLOW OUT:2=BLUE OUT:3=YELLOW"
+lights "REG:0=YELLOW REG:1=BLUE REG:2=YELLOW OUT:0=BLUE OUT:1=BLUE OUT:2=YELLOW OUT:3=YELLOW"
 STEP="GO d=0 (2)"; press GO
-lights "REG:0=YELLOW REG:1=YELLOW REG:2=BLUE OUT:0=BLUE OUT:1=YELLOW OUT:2=YELLOW OUT:3=BLUE"
+lights "REG:0=YELLOW REG:1=YELLOW REG:2=BLUE OUT:0=BLUE OUT:1=YELLOW OUT:2=BLUE OUT:3=YELLOW"
 STEP="GO d=0 (3)"; press GO
-lights "REG:0=YELLOW REG:1=YELLOW REG:2=YELLOW OUT:0=BLUE OUT:1=YELLOW OUT:2=YELLOW OUT:3=YELLOW"
+lights "REG:0=YELLOW REG:1=YELLOW REG:2=YELLOW OUT:0=BLUE OUT:1=YELLOW OUT:2=YELLOW OUT:3=BLUE"
 STEP="GO d=0 (4)"; press GO
 lights "REG:0=YELLOW REG:1=YELLOW REG:2=YELLOW OUT:0=YELLOW OUT:1=YELLOW OUT:2=YELLOW OUT:3=YELLOW"
 # no warning for outputs that their latch defines

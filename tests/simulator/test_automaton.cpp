@@ -293,19 +293,26 @@ TEST(AutomatonStep, CounterCountsAndRegistersAdvanceTogether)
   EXPECT_EQ(s.get("z"), 1);
 }
 
-TEST(AutomatonStep, ForestWithoutEquationsNeverSteps)
+// Nothing to evaluate is no failure: a circuit of latches only steps, each
+// register taking its latch input (an undefined one hands over its 2).
+TEST(AutomatonStep, ForestWithoutEquationsStepsItsLatches)
 {
   circuit_text c;
-  c.latches = {{"d", "q"}};
-  c.init = {1};
+  c.latches = {{"i", "q1"}, {"q1", "q2"}, {"d", "u"}};
+  c.init = {1, 1, 0};
   c.inputs = {"i"};
   auto a = build_automaton(c);
-  a->sort();
+  ASSERT_TRUE(a->sort().empty());
+  ASSERT_EQ(a->nb_equ_def(), 0);
   simulation s(a.get());
-  for (int k = 0; k < 3; k++) {
-    s.set("i", 1);
-    EXPECT_EQ(s.step(), 0);
-    EXPECT_EQ(s.get("q"), 1);
+  const int inputs[] = {0, 1, 1, 0};
+  const char* after[] = {"012", "102", "112", "012"};  // q1 q2 u
+  for (int k = 0; k < 4; k++) {
+    s.set("i", inputs[k]);
+    ASSERT_EQ(s.step(), 1) << k;
+    std::string got;
+    for (const char* n : {"q1", "q2", "u"}) got += static_cast<char>('0' + s.get(n));
+    EXPECT_EQ(got, after[k]) << "after step " << k + 1;
   }
 }
 

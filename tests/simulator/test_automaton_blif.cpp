@@ -46,7 +46,8 @@ struct blif_case {
   const char* text;
   // Inputs per step, in input order (ascending names), one character each.
   std::vector<std::string> steps;
-  // Outputs after each step, in output order, one character each.
+  // Outputs of each step's cycle, in output order, one character each: a
+  // registered output shows its register before the step.
   std::vector<std::string> outputs;
   // Registers after each step, in .latch order.
   std::vector<std::string> registers;
@@ -60,15 +61,20 @@ const blif_case blif_cases[] = {
      ".latch a q1 0\n.latch q1 q2 0\n.latch q2 q3 0\n"
      ".names q1 q2 z\n11 1\n.end\n",
      {"1", "1", "0", "0", "0"},
-     {"00", "00", "11", "10", "00"},
+     {"00", "00", "01", "10", "10"},
      {"100", "110", "011", "001", "000"}},
     {"registered outputs and a latch on itself",
      ".model reg\n.inputs d en\n.outputs k q\n"
      ".latch n q 0\n.latch k k 1\n"
      ".names d en q n\n11- 1\n-01 1\n.end\n",
      {"11", "01", "10", "11"},
-     {"11", "10", "10", "11"},
+     {"10", "11", "10", "10"},
      {"11", "01", "01", "11"}},
+    {"two-latch shift register, latches only",
+     ".model shift2\n.inputs d\n.outputs q2\n.latch d q1 0\n.latch q1 q2 0\n.end\n",
+     {"1", "0", "1", "1", "0", "0"},
+     {"0", "0", "1", "0", "1", "1"},
+     {"10", "01", "10", "11", "01", "00"}},
 };
 
 class AutomatonFromBlif : public testing::TestWithParam<blif_case> {};
@@ -86,10 +92,10 @@ TEST_P(AutomatonFromBlif, PanelsShowTheValuesOfTheFile)
   for (size_t k = 0; k < c.steps.size(); k++) {
     for (int i = 0; i < a->nb_inputs(); i++) current[a->index_input(i)] = c.steps[k][i] - '0';
     ASSERT_EQ(a->evaluation_etat_suivant(current.data(), 0, next.data()), 1) << k;
-    std::swap(current, next);
     std::string outs, regs;
     for (int j = 0; j < a->nb_outputs(); j++)
-      outs += static_cast<char>('0' + current[a->index_output(j)]);
+      outs += static_cast<char>('0' + a->output_of_step(j, current.data(), next.data()));
+    std::swap(current, next);
     for (int i = 0; i < a->nb_state_vars(); i++)
       regs += static_cast<char>('0' + current[a->index_state_var(i)]);
     EXPECT_EQ(outs, c.outputs[k]) << "after step " << k + 1;

@@ -51,6 +51,13 @@ struct layout_case {
 
 void PrintTo(const layout_case& c, std::ostream* os) { *os << c.title; }
 
+std::string repeat(const std::string& piece, int times)
+{
+  std::string r;
+  for (int i = 0; i < times; i++) r += piece;
+  return r;
+}
+
 std::vector<layout_case> layout_cases()
 {
   return {
@@ -79,6 +86,17 @@ std::vector<layout_case> layout_cases()
       {"tabs_between_fields",
        ".model\tc\n.inputs\ta\tb\n.outputs\tz\n.latch\tn\ts\t1\n.names\ta\tb\tt\n1\t1\t1\n"
        ".names t s n\n1- 1\n-1 1\n.names n z\n0 1\n.end\n"},
+      // Pieces longer than the scanner reads at once: comments, runs of
+      // blank and comment lines, blanks, and a skipped directive.
+      {"long_comments_and_runs",
+       "# " + std::string(1000, 'c') + " \\ # \n" + repeat("\n# " + std::string(300, '#') + "\n  \n", 200) +
+           ".model c # " + std::string(700, 'm') + "\n.inputs a" + std::string(300, ' ') + "b\n" +
+           ".outputs z\n.area " + std::string(600, '9') + " # " + std::string(600, '\\') + "\n" +
+           ".latch n s 1\n.names a b t\n11 1\n" + repeat("# " + std::string(300, 'r') + "\n", 50) +
+           ".names t s n\n1- 1\n-1\t" + std::string(500, '\t') + "1\n.names n z\n0 1\n.end\n" +
+           repeat("\n" + std::string(300, ' ') + "# " + std::string(257, 'e'), 3) + "\n"},
+      {"comment_ends_the_file", std::string(reference) + "# " + std::string(300, 'e')},
+      {"comment_line_ends_the_file", std::string(reference) + "\n  # " + std::string(300, 'e')},
   };
 }
 
@@ -97,6 +115,33 @@ TEST_P(BlifLayout, SameCircuitAndTraceAsThePlainFile)
   EXPECT_EQ(signature(automaton()), expected);
   // Carriage returns, blanks and comments leave nothing in the trace.
   EXPECT_EQ(log_text(), expected_log);
+}
+
+// Names longer than the scanner reads at once are still one token each,
+// traced whole; lines are still counted across long runs of lines.
+TEST_F(BlifFiles, LongNamesAndRunsKeepTheirTokens)
+{
+  for (size_t length : {255u, 256u, 257u, 512u, 513u, 70000u}) {
+    SCOPED_TRACE(length);
+    std::string a = std::string(length - 1, 'a') + "@", b = "_" + std::string(length - 1, '9');
+    std::string err;
+    ASSERT_EQ(read_quietly(".model " + b + "\n.inputs " + a + " " + b + "\n.outputs z\n.names " + a +
+                               " " + b + " z\n11 1\n.end\n",
+                           err),
+              0)
+        << err.substr(0, 200);
+    std::string log = log_text();
+    EXPECT_EQ(log.rfind("6 --> " + b + "\n19 --> nom circuit\n", 0), 0u);
+    EXPECT_NE(log.find("6 --> " + a + "\n5 --> creation liste ident\n6 --> " + b + "\n"), std::string::npos);
+    ASSERT_NE(automaton(), nullptr);
+    EXPECT_EQ(automaton()->nom_input(0), b);  // '_' sorts before 'a'
+    EXPECT_EQ(automaton()->nom_input(1), a);
+  }
+  std::string err;
+  EXPECT_EQ(read_quietly(".model m\n" + repeat("# c\n\n", 700) + ".inputs\n.end\n", err), 1);
+  EXPECT_NE(err.find("unexpected TOKEN_end, expecting TOKEN_ident\n --> in file " + path + ", line 1403\n"),
+            std::string::npos)
+      << err;
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, BlifLayout, testing::ValuesIn(layout_cases()),

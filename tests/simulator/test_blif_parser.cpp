@@ -111,11 +111,45 @@ INSTANTIATE_TEST_SUITE_P(
     Covers, BlifBadBlocks,
     testing::Values(
         bad_block_case{"row_longer", ".names a b z\n11 1\n111 1\n", ", line 6: the row holds 4 values for 3 names"},
-        bad_block_case{"row_shorter", ".names a b z\n1 1\n", ", line 5: the row holds 2 values for 3 names"},
-        bad_block_case{"row_without_output", ".names a b z\n11 1\n01\n", ", line 6: the row holds 2 values for 3 names"},
         bad_block_case{"mixed_outputs", ".names a b z\n11 1\n\n00 0\n",
                        ", line 7: the cover mixes rows with output 0 and rows with output 1"}),
     [](const testing::TestParamInfo<bad_block_case>& info) { return std::string(info.param.title); });
+
+// Rows shorter than their names: the missing inputs are free, a missing
+// output value counts as 1, and one warning names the file and the row's
+// line.
+struct short_row_case {
+  const char* title;
+  const char* block;    // over inputs a and b, defining z
+  const char* table;    // z for ab = 00, 01, 10, 11
+  const char* warning;  // after "WARNING in file <path>"
+};
+
+void PrintTo(const short_row_case& c, std::ostream* os) { *os << c.title; }
+
+class BlifShortRows : public BlifFiles, public testing::WithParamInterface<short_row_case> {};
+
+TEST_P(BlifShortRows, LoadWithOneWarningPerRow)
+{
+  const short_row_case& c = GetParam();
+  std::string err;
+  ASSERT_EQ(read_quietly(std::string(".model m\n.inputs a b\n.outputs z\n") + c.block + ".end\n", err), 0)
+      << err;
+  EXPECT_EQ(truth_table(automaton(), "z", {"a", "b"}), c.table);
+  EXPECT_EQ(err, "preparsing file ...\nWARNING in file " + path + c.warning + "\nparsing terminated ...\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Covers, BlifShortRows,
+    testing::Values(
+        short_row_case{"output_left_out", ".names a b z\n11 1\n01\n", "0101",
+                       ", line 6: the row of z holds 2 values for 3 names, the output value counts as 1"},
+        short_row_case{"input_and_output_left_out", ".names a b z\n1\n", "0011",
+                       ", line 5: the row of z holds 1 values for 3 names, the missing inputs are free "
+                       "and the output value counts as 1"},
+        short_row_case{"blank_read_as_a_separator", ".names a b z\n1 1\n", "0001",
+                       ", line 5: the row of z holds 2 values for 3 names, the output value counts as 1"}),
+    [](const testing::TestParamInfo<short_row_case>& info) { return std::string(info.param.title); });
 
 // Syntax errors: bison's message, the place, and the parse's result 1.
 struct syntax_case {

@@ -313,6 +313,41 @@ TEST_F(KelvaneLink, InputsTheLinkDoesNotCarryStayAsTheyAre)
     EXPECT_EQ(value("c"), 1);
 }
 
+// A registered output is written with the value of the step's cycle, the
+// register before the step, like every simulator the link may be compared
+// with; the register itself advances.
+TEST(KelvaneLinkRegistered, ShiftRegisterOutputLagsItsInputByTwoCycles)
+{
+    circuit_text c;
+    c.inputs = {"d"};
+    c.outputs = {"q2"};
+    c.latches = {{"d", "q1"}, {"q1", "q2"}};
+    auto automaton = build_automaton(c);
+    ASSERT_TRUE(automaton->sort().empty());
+    std::list<std::string> in = {"d"}, out = {"q2"};
+    IOsharemem_server server(in, out);
+    IOsharemem_client client(server.memory_ident());
+    std::vector<int> va(automaton->nb_variables(), 9), vb(automaton->nb_variables(), 9);
+    int* current = va.data();
+    int* next = vb.data();
+    automaton->etat_init(current);
+    const int d[] = {1, 0, 1, 1, 0, 0};
+    const int q2[] = {0, 0, 1, 0, 1, 1};    // output of each cycle, by hand
+    const char* regs[] = {"10", "01", "10", "11", "01", "00"};  // q1 q2 after it
+    for (int k = 0; k < 6; k++) {
+        server.setreset_input(0, d[k]);
+        server.inputs_go();
+        int shown = 9;
+        ASSERT_EQ(kelvane_link_exchange(automaton.get(), &client, &current, &next, &shown), 1);
+        EXPECT_EQ(server.output_value(0), q2[k]) << "cycle " << k + 1;
+        EXPECT_EQ(shown, q2[k]) << "cycle " << k + 1;
+        std::string r;
+        r += static_cast<char>('0' + current[automaton->index_state_var(0)]);
+        r += static_cast<char>('0' + current[automaton->index_state_var(1)]);
+        EXPECT_EQ(r, regs[k]) << "cycle " << k + 1;
+    }
+}
+
 TEST_F(KelvaneLink, EndOfTheLink)
 {
     drive(1, 1);

@@ -216,6 +216,18 @@ std::vector<refused_case> refused_cases()
        ".model m\r\n\r\n# c\r\n.inputs a\r\n.outputs z\r\n.names a z\r\n1 1\r\n\r\n"
        ".names a z\r\n0 1\r\n.end\r\n",
        {"ERROR in file %F, line 9: second .names block for \"z\" (the first is at line 6)\n"}},
+      // A stray byte glued to a directive: the scanner drops the byte and
+      // reads the directive, so the pre-pass may not read past it.
+      {"bracket glued to .inputs", ".model m\n[.inputs a\n.outputs z\n.names a z\n1 1\n.end\n",
+       {"ERROR in file %F, line 2: unexpected text \"[\" before the directive \".inputs\"\n"}},
+      {"dot glued to .latch", ".model m\n..latch a q 0\n.end\n",
+       {"ERROR in file %F, line 2: unexpected text \".\" before the directive \".latch\"\n"}},
+      {"byte 0xFF glued to .latch", ".model m\n\xff.latch a q 0\n.end\n",
+       {"ERROR in file %F, line 2: unexpected text \"\xff\" before the directive \".latch\"\n"}},
+      {"name glued to .outputs", ".model m\nq.outputs z\n.names z\n1\n.end\n",
+       {"ERROR in file %F, line 2: unexpected text \"q\" before the directive \".outputs\"\n"}},
+      {"stray byte before .model", "\n\n%.model m\n.inputs a\n.end\n",
+       {"ERROR in file %F, line 3: unexpected text \"%\" before the directive \".model\"\n"}},
   };
 }
 
