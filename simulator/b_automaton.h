@@ -146,6 +146,25 @@ class b_automaton {
   // and every other output the value the step computed.
   int output_of_step(int j, const int* before, const int* after) const;
 
+  // ---- writers (text: dump, BLIF, Lustre, SystemC, description, LaTeX;
+  // code: Esterel, Quillet, C, Arduino, C#, VHDL) ---------------------------
+  // Each dates the automaton first; one with a combinational loop, or with
+  // a name its target cannot take, is refused with a message on the
+  // standard error stream and nothing is written.
+  void BAC_put(std::ostream& os, int opt, const std::string& module);
+  void BLIF_put(std::ostream& os, int opt, const std::string& module);
+  void BLIF_restrict_put(std::ostream& os, int opt, const std::string& module, int* mask);
+  void LUSTRE_put(std::ostream& os, int opt, const std::string& module);
+  void SYSTEMC_put(std::ostream& cpp, std::ostream& h, int opt, const std::string& module);
+  void DOC_put(std::ostream& os, int opt, const std::string& module);
+  void LATEX_put(std::ostream& os, int opt, const std::string& module);
+  void ESTEREL_put(std::ostream& os, int opt, const std::string& module);
+  void QL_put(std::ostream& os, int opt, const std::string& module);
+  void C_put(std::ostream& c, std::ostream& h, int opt, const std::string& module);
+  void INO_put(std::ostream& os, int opt, const std::string& module);
+  void CSHARP_put(std::ostream& os, int opt, const std::string& module);
+  void VHDL_put(std::ostream& os, int type_flag, const std::string& module);
+
  private:
   // Variable index of every group position, computed once from the names.
   std::vector<long> idx_sv_, idx_nsv_, idx_in_, idx_out_, idx_loc_;
@@ -165,5 +184,8 @@ class b_automaton {
   bool order_counts_hold() const;
   void rebuild_order();
 };
+
+// The plain dump of the automaton.
+std::ostream& operator<<(std::ostream& os, b_automaton& a);
 
 #endif
