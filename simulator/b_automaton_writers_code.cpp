@@ -15,13 +15,6 @@ namespace {
 
 void line(std::ostream& os) { os << std::endl; }
 
-bool in_group(const std::string& s, const std::string* names, int n)
-{
-    for (int i = 0; i < n; i++)
-        if (names[i] == s) return true;
-    return false;
-}
-
 // Names of the C, Arduino and C# code, all decided before writing.
 //   M_x for every variable x; pointer parameters for the outputs; one
 //   holder per latch for its next value, so that every register is loaded
@@ -44,6 +37,7 @@ bool code_names_for(b_automaton& a, const std::string& M, const char* writer, la
                     code_names& n, const std::vector<std::string>& plain_reserved)
 {
     n.M = M;
+    name_groups grp(a);
     std::vector<std::string> names = all_names(a);
     // The names are written after "M_": only their characters matter.
     for (const std::string& s : names) {
@@ -67,8 +61,8 @@ bool code_names_for(b_automaton& a, const std::string& M, const char* writer, la
     n.D = fresh_name(M + "_def_node", n.used);
     for (int i = 0; i < a.nb_sv; i++) {
         const std::string& N = a.next_state_vars[i];
-        bool pure = !in_group(N, a.state_vars, a.nb_sv) && !in_group(N, a.inputs, a.nb_in) &&
-                    !in_group(N, a.outputs, a.nb_out) && !in_group(N, a.locals, a.nb_loc);
+        bool pure = grp.state.count(N) == 0 && grp.input.count(N) == 0 &&
+                    grp.output.count(N) == 0 && grp.local.count(N) == 0;
         if (pure && a.state_vars[i] + "next" == N) {
             n.holder.push_back(prefixed(M, N));
             n.holder_is_next.push_back(true);
@@ -377,12 +371,13 @@ void b_automaton::C_put(std::ostream& c, std::ostream& h, int, const std::string
 void b_automaton::INO_put(std::ostream& os, int, const std::string& module)
 {
     if (!ready_to_write(*this, "INO_put")) return;
+    name_groups grp(*this);
     // The sketch is C++: its globals keep the plain names of the inputs and
     // outputs, which must be C++ names apart from the sketch's own.
     std::vector<std::string> plain;
     for (int k = 0; k < nb_in; k++) plain.push_back(inputs[k]);
     for (int k = 0; k < nb_out; k++)
-        if (!in_group(outputs[k], inputs, nb_in)) plain.push_back(outputs[k]);
+        if (grp.input.count(outputs[k]) == 0) plain.push_back(outputs[k]);
     if (names_refused("INO_put", lang::cpp, plain,
                       {"setup", "loop", module + "_automaton", "HIGH", "LOW", "INPUT", "OUTPUT"}))
         return;
@@ -459,10 +454,11 @@ void b_automaton::INO_put(std::ostream& os, int, const std::string& module)
 void b_automaton::CSHARP_put(std::ostream& os, int, const std::string& module)
 {
     if (!ready_to_write(*this, "CSHARP_put")) return;
+    name_groups grp(*this);
     std::vector<std::string> plain;
     for (int k = 0; k < nb_in; k++) plain.push_back(inputs[k]);
     for (int k = 0; k < nb_out; k++)
-        if (!in_group(outputs[k], inputs, nb_in)) plain.push_back(outputs[k]);
+        if (grp.input.count(outputs[k]) == 0) plain.push_back(outputs[k]);
     std::set<std::string> methods = {module, "Automaton", "React", "Next", "Reset_Automaton",
                                      "Reset_Inputs", "Reset_Outputs", "Reset_Registers"};
     if (names_refused("CSHARP_put", lang::csharp, plain, methods)) return;
@@ -540,7 +536,7 @@ void b_automaton::CSHARP_put(std::ostream& os, int, const std::string& module)
         L("// No output ...");
     else {
         for (int k = 0; k < nb_out; k++)
-            if (!in_group(outputs[k], inputs, nb_in)) L("private bool " + outputs[k] + ";");
+            if (grp.input.count(outputs[k]) == 0) L("private bool " + outputs[k] + ";");
         L("");
     }
     L("");
@@ -629,7 +625,7 @@ void b_automaton::CSHARP_put(std::ostream& os, int, const std::string& module)
     L(" {");
     L("");
     for (int k = 0; k < nb_out; k++) {
-        if (in_group(outputs[k], inputs, nb_in)) continue;
+        if (grp.input.count(outputs[k]) != 0) continue;
         L("   " + outputs[k] + " = false;");
         L("");
     }
@@ -683,7 +679,7 @@ void b_automaton::CSHARP_put(std::ostream& os, int, const std::string& module)
               ";");
     // A registered output gives its register before the step.
     for (int k = 0; k < nb_out; k++)
-        if (!in_group(outputs[k], inputs, nb_in))
+        if (grp.input.count(outputs[k]) == 0)
             L("  " + outputs[k] + " = " + prefixed(module, outputs[k]) + ";");
     L(" }");
     L("");
@@ -707,6 +703,7 @@ void b_automaton::CSHARP_put(std::ostream& os, int, const std::string& module)
 void b_automaton::VHDL_put(std::ostream& os, int type_flag, const std::string& module)
 {
     if (!ready_to_write(*this, "VHDL_put")) return;
+    name_groups grp(*this);
     const std::string T = type_flag != 0 ? "std_logic" : "bit";
     const std::string G = module + "_node";
     if (names_refused("VHDL_put", lang::vhdl, all_names(*this),
@@ -728,7 +725,7 @@ void b_automaton::VHDL_put(std::ostream& os, int type_flag, const std::string& m
     }
     std::vector<std::string> plain_out, reg_out;
     for (int k = 0; k < nb_out; k++)
-        (in_group(outputs[k], state_vars, nb_sv) ? reg_out : plain_out).push_back(outputs[k]);
+        (grp.state.count(outputs[k]) != 0 ? reg_out : plain_out).push_back(outputs[k]);
     std::list<std::string> ins = inputs_list(), outs(plain_out.begin(), plain_out.end());
     std::list<std::string> reset_lines, clock_lines;
     for (int i = 0; i < nb_sv; i++) {
@@ -776,9 +773,9 @@ void b_automaton::VHDL_put(std::ostream& os, int type_flag, const std::string& m
     bddpp_manager* man = manager_associe();
     for (long v = 0; v < man->Nb_bdd_vars(); v++) {
         std::string s = man->Name_var_by_index(v);
-        bool wanted = in_group(s, state_vars, nb_sv) || in_group(s, next_state_vars, nb_sv) ||
-                      in_group(s, locals, nb_loc);
-        if (!wanted || in_group(s, inputs, nb_in) || in_group(s, outputs, nb_out)) continue;
+        bool wanted = grp.state.count(s) != 0 || grp.next.count(s) != 0 ||
+                      grp.local.count(s) != 0;
+        if (!wanted || grp.input.count(s) != 0 || grp.output.count(s) != 0) continue;
         L("signal " + s + " : " + T + ";");
     }
     L("signal " + G + " : array_" + G + ";");

@@ -31,13 +31,6 @@ const char* bool_word(int v)
     return v == 1 ? "true" : (v == 0 ? "false" : "???");
 }
 
-bool same_name_in(const std::string& s, const std::string* names, int n)
-{
-    for (int i = 0; i < n; i++)
-        if (names[i] == s) return true;
-    return false;
-}
-
 // Plain equation text with the constants as the words Lustre reads.
 void lustre_equations(b_automaton& a, std::ostream& os, int opt)
 {
@@ -258,6 +251,7 @@ void b_automaton::BLIF_restrict_put(std::ostream& os, int, const std::string& mo
 void b_automaton::LUSTRE_put(std::ostream& os, int opt, const std::string& module)
 {
     if (!ready_to_write(*this, "LUSTRE_put")) return;
+    name_groups grp(*this);
     std::vector<std::string> names = all_names(*this);
     std::set<std::string> used(names.begin(), names.end());
     std::set<std::string> writer_names = {module};
@@ -283,7 +277,7 @@ void b_automaton::LUSTRE_put(std::ostream& os, int opt, const std::string& modul
     std::vector<std::string> vars;
     std::set<std::string> declared;
     auto declare = [&](const std::string& s) {
-        if (same_name_in(s, inputs, nb_in) || same_name_in(s, outputs, nb_out)) return;
+        if (grp.input.count(s) != 0 || grp.output.count(s) != 0) return;
         if (declared.insert(s).second) vars.push_back(s);
     };
     for (int k = 0; k < nb_loc; k++) declare(locals[k]);
@@ -329,6 +323,7 @@ void b_automaton::SYSTEMC_put(std::ostream& cpp, std::ostream& h, int opt,
                               const std::string& module)
 {
     if (!ready_to_write(*this, "SYSTEMC_put")) return;
+    name_groups grp(*this);
     std::set<std::string> taken = {module, module + "_thread", "reset", "clk", "sensitive",
                                    "wait", "name", "kind", "next_trigger", "dont_initialize",
                                    "sc_core", "sc_dt", "std"};
@@ -364,8 +359,8 @@ void b_automaton::SYSTEMC_put(std::ostream& cpp, std::ostream& h, int opt,
     line(h);
     // A registered output is its own register: its port holds the value.
     for (int i = 0; i < nb_sv; i++) {
-        if (same_name_in(state_vars[i], outputs, nb_out) ||
-            same_name_in(state_vars[i], inputs, nb_in))
+        if (grp.output.count(state_vars[i]) != 0 ||
+            grp.input.count(state_vars[i]) != 0)
             continue;
         h << "    sc_signal<bool> " << state_vars[i] << ";";
         line(h);
@@ -434,7 +429,7 @@ void b_automaton::SYSTEMC_put(std::ostream& cpp, std::ostream& h, int opt,
     std::set<std::string> vars;
     std::vector<std::string> computed_outputs;
     auto declare = [&](const std::string& s) {
-        if (same_name_in(s, inputs, nb_in) || same_name_in(s, state_vars, nb_sv)) return false;
+        if (grp.input.count(s) != 0 || grp.state.count(s) != 0) return false;
         if (!vars.insert(s).second) return false;
         cpp << "    bool " << s << " = false;";
         line(cpp);

@@ -101,6 +101,15 @@ const char* lang_name(lang l)
 
 }  // namespace
 
+name_groups::name_groups(b_automaton& a)
+{
+    state.insert(a.state_vars, a.state_vars + a.nb_sv);
+    next.insert(a.next_state_vars, a.next_state_vars + a.nb_sv);
+    input.insert(a.inputs, a.inputs + a.nb_in);
+    output.insert(a.outputs, a.outputs + a.nb_out);
+    local.insert(a.locals, a.locals + a.nb_loc);
+}
+
 bool ready_to_write(b_automaton& a, const char* writer)
 {
     if (a.wood == nullptr || a.wood->pbddman == nullptr) {

@@ -7,6 +7,7 @@
 
 #include <set>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "b_automaton.h"
@@ -14,6 +15,12 @@
 namespace automaton_writers {
 
 enum class lang { c, cpp, csharp, lustre, vhdl, latex, blif };
+
+// The names of each group, for lookups in constant time.
+struct name_groups {
+    std::unordered_set<std::string> state, next, input, output, local;
+    explicit name_groups(b_automaton& a);
+};
 
 // Dates the automaton and refuses (message on the standard error stream)
 // one without forest or with a combinational loop.
