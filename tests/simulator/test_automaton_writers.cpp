@@ -104,6 +104,15 @@ circuit_text read_back()
     return c;
 }
 
+circuit_text bare()
+{
+    // No input and no latch: a constant output.
+    circuit_text c;
+    c.outputs = {"k"};
+    c.equations = {{"k", "1"}};
+    return c;
+}
+
 struct named_circuit {
     const char* name;
     circuit_text (*make)();
@@ -113,7 +122,8 @@ struct named_circuit {
 const named_circuit circuits[] = {{"shift", shift_register, true},
                                   {"counter", counter, true},
                                   {"constants", constants, true},
-                                  {"readout", read_back, false}};
+                                  {"readout", read_back, false},
+                                  {"bare", bare, true}};
 
 // The simulator's trace: one line per step, the outputs of the step then
 // the registers after it, as 0/1 digits.
@@ -196,7 +206,7 @@ TEST_F(AutomatonWriters, CRunsLikeTheSimulator)
             for (int v : row) m << v << ",";
             m << "0},";
         }
-        m << "};\nint main(void)\n{\n";
+        m << "};\nint main(void)\n{\n  (void)in;\n";
         for (int j = 0; j < a->nb_outputs(); j++) m << "  int o" << j << " = 0;\n";
         std::string args;
         for (int k = 0; k < a->nb_inputs(); k++) args += (k ? ", " : "") + ("in[s][" + std::to_string(k) + "]");
@@ -353,6 +363,22 @@ TEST_F(AutomatonWriters, VhdlRunsLikeTheSimulator)
             ASSERT_EQ(run(dir, "ghdl -r --std=93 tb", out), 0) << out;
             EXPECT_EQ(out, t.outputs_after) << slurp(dir + "/" + M + ".vhd");
         }
+}
+
+TEST_F(AutomatonWriters, VhdlWithoutOutputsIsAccepted)
+{
+    if (!have("ghdl")) GTEST_SKIP() << "ghdl is not installed";
+    circuit_text c;
+    c.latches = {{"a", "s"}};
+    c.inputs = {"a"};
+    auto a = build_automaton(c);
+    for (int flag : {0, 1}) {
+        std::ofstream v((dir + "/silent.vhd").c_str());
+        a->VHDL_put(v, flag, "silent");
+        v.close();
+        std::string out;
+        EXPECT_EQ(run(dir, "ghdl -a --std=93 silent.vhd", out), 0) << out << slurp(dir + "/silent.vhd");
+    }
 }
 
 // ---------------------------------------------------------------------------
