@@ -211,4 +211,19 @@ end module
     EXPECT_NE(l2.str().find("  useless_out= true;"), std::string::npos) << l2.str();
 }
 
+TEST(AutomatonTextWriters, DumpOfLatchesWithoutEquations)
+{
+    // A latch fed straight by an input has no equation: the dump names it
+    // by its next-state variable.
+    circuit_text c;
+    c.latches = {{"a", "s"}, {"s", "r"}};
+    c.init = {1, 0};
+    c.inputs = {"a"};
+    auto x = build_automaton(c);
+    std::ostringstream os;
+    os << *x;
+    EXPECT_NE(os.str().find("initial \na' = 1\ns' = 0\n\n"), std::string::npos) << os.str();
+    EXPECT_EQ(os.str().find("definitions"), std::string::npos) << os.str();
+}
+
 }  // namespace
