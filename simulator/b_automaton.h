@@ -178,6 +178,25 @@ class b_automaton {
   // error stream and yields an automaton without forest.
   b_automaton(int n, b_automaton** A, std::string* P, int m, b_automaton_connector* C);
 
+  // ---- writers (text: dump, BLIF, Lustre, SystemC, description, LaTeX;
+  // code: Esterel, Quillet, C, Arduino, C#, VHDL) ---------------------------
+  // Each dates the automaton first; one with a combinational loop, or with
+  // a name its target cannot take, is refused with a message on the
+  // standard error stream and nothing is written.
+  void BAC_put(std::ostream& os, int opt, const std::string& module);
+  void BLIF_put(std::ostream& os, int opt, const std::string& module);
+  void BLIF_restrict_put(std::ostream& os, int opt, const std::string& module, int* mask);
+  void LUSTRE_put(std::ostream& os, int opt, const std::string& module);
+  void SYSTEMC_put(std::ostream& cpp, std::ostream& h, int opt, const std::string& module);
+  void DOC_put(std::ostream& os, int opt, const std::string& module);
+  void LATEX_put(std::ostream& os, int opt, const std::string& module);
+  void ESTEREL_put(std::ostream& os, int opt, const std::string& module);
+  void QL_put(std::ostream& os, int opt, const std::string& module);
+  void C_put(std::ostream& c, std::ostream& h, int opt, const std::string& module);
+  void INO_put(std::ostream& os, int opt, const std::string& module);
+  void CSHARP_put(std::ostream& os, int opt, const std::string& module);
+  void VHDL_put(std::ostream& os, int type_flag, const std::string& module);
+
  private:
   void symbolic_cubes(Bddexpressionwood* f, const bdd& context, bdd& next_state,
                       bdd& output_cube, bool& complete);
@@ -211,5 +230,8 @@ b_automaton* merge(b_automaton* a, b_automaton* b);
 b_automaton* equiv_observer(std::list<std::string>& outs1, std::list<std::string>& outs2,
                             int* count, b_automaton_connector** connectors);
 b_automaton* observateur_equivalence(b_automaton* a, b_automaton* b);
+
+// The plain dump of the automaton.
+std::ostream& operator<<(std::ostream& os, b_automaton& a);
 
 #endif

@@ -1,0 +1,788 @@
+// Writers that turn the automaton into a program: Esterel, Quillet, C,
+// Arduino, C# and VHDL.
+
+#include <iostream>
+#include <set>
+#include <sstream>
+#include <vector>
+
+#include "b_automaton.h"
+#include "b_automaton_writers_util.h"
+
+using namespace automaton_writers;
+
+namespace {
+
+void line(std::ostream& os) { os << std::endl; }
+
+// Names of the C, Arduino and C# code, all decided before writing.
+//   M_x for every variable x; pointer parameters for the outputs; one
+//   holder per latch for its next value, so that every register is loaded
+//   from values computed before any register changes (a latch fed by
+//   another latch's output reads it before the step).
+struct code_names {
+    std::string M;
+    std::string D;                       // node array
+    std::vector<std::string> holder;     // per latch
+    std::vector<bool> holder_is_next;    // holder is M_N(i) itself
+    std::vector<std::string> out_param;  // per output (C, Arduino)
+    std::vector<std::string> work;       // M_x of outputs, locals, next-state vars to declare
+    std::vector<std::string> locals;     // M_x of the automaton's locals among work
+    std::set<std::string> used;
+};
+
+std::string prefixed(const std::string& M, const std::string& x) { return M + "_" + x; }
+
+bool code_names_for(b_automaton& a, const std::string& M, const char* writer, lang l,
+                    code_names& n, const std::vector<std::string>& plain_reserved)
+{
+    n.M = M;
+    name_groups grp(a);
+    std::vector<std::string> names = all_names(a);
+    // The names are written after "M_": only their characters matter.
+    for (const std::string& s : names) {
+        std::string d = prefixed(M, s);
+        if (!legal_name(l, d)) {
+            std::cerr << writer << ": variable name \"" << s << "\" cannot be written in "
+                      << (l == lang::csharp ? "C#" : "C") << "; nothing written" << std::endl;
+            return false;
+        }
+        n.used.insert(d);
+    }
+    for (const std::string& r : plain_reserved) {
+        if (n.used.count(r) != 0) {
+            std::cerr << writer << ": the name \"" << r
+                      << "\" is both a variable and a name of the code; nothing written"
+                      << std::endl;
+            return false;
+        }
+        n.used.insert(r);
+    }
+    n.D = fresh_name(M + "_def_node", n.used);
+    for (int i = 0; i < a.nb_sv; i++) {
+        const std::string& N = a.next_state_vars[i];
+        bool pure = grp.state.count(N) == 0 && grp.input.count(N) == 0 &&
+                    grp.output.count(N) == 0 && grp.local.count(N) == 0;
+        if (pure && a.state_vars[i] + "next" == N) {
+            n.holder.push_back(prefixed(M, N));
+            n.holder_is_next.push_back(true);
+        } else {
+            n.holder.push_back(fresh_name(prefixed(M, a.state_vars[i] + "next"), n.used));
+            n.holder_is_next.push_back(false);
+        }
+    }
+    for (int k = 0; k < a.nb_out; k++)
+        n.out_param.push_back(fresh_name(prefixed(M, a.outputs[k]) + "_out", n.used));
+    std::set<std::string> declared;
+    for (int i = 0; i < a.nb_sv; i++) declared.insert(a.state_vars[i]);
+    for (int k = 0; k < a.nb_in; k++) declared.insert(a.inputs[k]);
+    for (int i = 0; i < a.nb_sv; i++)
+        if (n.holder_is_next[static_cast<size_t>(i)]) declared.insert(a.next_state_vars[i]);
+    auto work = [&](const std::string& x, bool local) {
+        if (!declared.insert(x).second) return;
+        n.work.push_back(prefixed(M, x));
+        if (local) n.locals.push_back(prefixed(M, x));
+    };
+    for (int k = 0; k < a.nb_out; k++) work(a.outputs[k], false);
+    for (int k = 0; k < a.nb_loc; k++) work(a.locals[k], true);
+    for (int i = 0; i < a.nb_sv; i++) work(a.next_state_vars[i], false);
+    return true;
+}
+
+// The parameter list: inputs by value, outputs through pointers.
+std::string c_parameters(b_automaton& a, const code_names& n)
+{
+    std::string p;
+    for (int k = 0; k < a.nb_in; k++) p += (k > 0 ? ", int " : "int ") + prefixed(n.M, a.inputs[k]);
+    if (a.nb_in > 0 && a.nb_out > 0) p += ", ";
+    for (int k = 0; k < a.nb_out; k++)
+        p += (k > 0 ? ", int *" : "int *") + n.out_param[static_cast<size_t>(k)];
+    return p;
+}
+
+// Global registers and next-value holders (C and Arduino share it).
+std::vector<std::string> c_globals(b_automaton& a, const code_names& n)
+{
+    std::vector<std::string> g;
+    for (int i = 0; i < a.nb_sv; i++) g.push_back(prefixed(n.M, a.state_vars[i]));
+    return g;
+}
+
+std::vector<std::string> c_holders(const code_names& n)
+{
+    std::vector<std::string> h;
+    std::set<std::string> seen;
+    for (const std::string& s : n.holder)
+        if (seen.insert(s).second) h.push_back(s);
+    return h;
+}
+
+// The body of M_automaton, from "{" to "}" and its empty line.
+void c_automaton_body(b_automaton& a, const code_names& n, std::ostream& c)
+{
+    c << "{";
+    line(c);
+    if (!n.work.empty()) {
+        c << "  int ";
+        for (size_t k = 0; k < n.work.size(); k++) c << (k > 0 ? ", " : "") << n.work[k] << " = 0";
+        c << ";";
+        line(c);
+        line(c);
+    }
+    std::ostringstream eq;
+    std::list<std::string> no_pointers;
+    if (a.wood->exp_number() > 0)
+        a.wood->Put_c(eq, n.D, no_pointers, n.M + "_", "");
+    std::string text = eq.str();
+    long count = compact_node_ids(text, n.D);
+    // Sized by the nodes written, and static: a large circuit's table
+    // would not fit on the stack.
+    if (count > 0) {
+        c << "  static int " << n.D << "[" << count << "];";
+        line(c);
+    }
+    if (a.wood->exp_number() > 0) {
+        c << "  /* internal definitions */";
+        line(c);
+        c << text;
+        line(c);
+    }
+    for (const std::string& l : n.locals) {
+        c << "  (void)" << l << ";";
+        line(c);
+    }
+    // Outputs of the step: a registered output gives its register before
+    // the step.
+    for (int k = 0; k < a.nb_out; k++) {
+        c << "  *" << n.out_param[static_cast<size_t>(k)] << "= " << prefixed(n.M, a.outputs[k])
+          << ";";
+        line(c);
+    }
+    if (a.nb_sv > 0) {
+        c << "  /* internal transitions */";
+        line(c);
+        for (int i = 0; i < a.nb_sv; i++) {
+            if (n.holder_is_next[static_cast<size_t>(i)]) continue;
+            c << "  " << n.holder[static_cast<size_t>(i)] << "= "
+              << prefixed(n.M, a.next_state_vars[i]) << ";";
+            line(c);
+        }
+        for (int i = 0; i < a.nb_sv; i++) {
+            c << "  " << prefixed(n.M, a.state_vars[i]) << "= " << n.holder[static_cast<size_t>(i)]
+              << ";";
+            line(c);
+        }
+        line(c);
+    }
+    c << "}";
+    line(c);
+    line(c);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Esterel and Quillet
+
+void b_automaton::ESTEREL_put(std::ostream& os, int opt, const std::string& module)
+{
+    if (!ready_to_write(*this, "ESTEREL_put")) return;
+    os << "module " << module << ":";
+    line(os);
+    if (nb_in > 0) {
+        for (int k = 0; k < nb_in; k++) {
+            os << (k == 0 ? "input " : "       ") << inputs[k];
+            if (k + 1 < nb_in) {
+                os << ", ";
+                line(os);
+            } else {
+                os << ";";
+            }
+        }
+    }
+    line(os);
+    if (nb_out > 0) {
+        for (int k = 0; k < nb_out; k++) {
+            os << (k == 0 ? "output " : "        ") << outputs[k];
+            if (k + 1 < nb_out) {
+                os << ", ";
+                line(os);
+            } else {
+                os << ";";
+            }
+        }
+    }
+    line(os);
+    line(os);
+    std::vector<std::string> sig;
+    for (int i = 0; i < nb_sv; i++) sig.push_back(state_vars[i]);
+    for (int i = 0; i < nb_sv; i++) sig.push_back(next_state_vars[i]);
+    for (int k = 0; k < nb_loc; k++) sig.push_back(locals[k]);
+    if (!sig.empty()) {
+        os << "signal ";
+        for (size_t k = 0; k < sig.size(); k++) os << (k > 0 ? ", " : "") << sig[k];
+        os << " in";
+        line(os);
+        line(os);
+    }
+    for (int i = 0; i < nb_sv; i++) {
+        os << "  [";
+        line(os);
+        if (initial_values[i] == 1) {
+            os << "    emit " << state_vars[i] << ";";
+            line(os);
+        }
+        os << "    run my_pre [signal " << next_state_vars[i] << " / S,   " << state_vars[i]
+           << " / preS]";
+        line(os);
+        os << "  ]";
+        line(os);
+        os << "  ||";
+        line(os);
+    }
+    line(os);
+    // The parallel statement needs a last branch: the equations' loop, or
+    // "nothing" without equations.
+    if (wood->exp_number() > 0) {
+        os << "  loop";
+        line(os);
+        os << "    [";
+        line(os);
+        wood->Put_esterel(os, opt);
+        line(os);
+        os << "    ]";
+        line(os);
+        os << "  each tick";
+        line(os);
+    } else {
+        os << "  nothing";
+        line(os);
+    }
+    line(os);
+    if (!sig.empty()) {
+        os << "end signal";
+        line(os);
+    }
+    os << "end module";
+    line(os);
+    line(os);
+}
+
+void b_automaton::QL_put(std::ostream& os, int opt, const std::string& module)
+{
+    if (!ready_to_write(*this, "QL_put")) return;
+    auto join = [](const std::string* v, int n) {
+        std::string s;
+        for (int i = 0; i < n; i++) s += (i > 0 ? ", " : "") + v[i];
+        return s;
+    };
+    os << "module " << module << ":";
+    line(os);
+    if (nb_in > 0) {
+        os << "Input: " << join(inputs, nb_in) << ";";
+        line(os);
+    }
+    if (nb_out > 0) {
+        os << "Output: " << join(outputs, nb_out) << ";";
+        line(os);
+    }
+    line(os);
+    if (nb_loc > 0) {
+        os << "local " << join(locals, nb_loc);
+        line(os);
+        os << "{";
+        line(os);
+    } else {
+        line(os);
+    }
+    os << "Mealy Machine";
+    line(os);
+    line(os);
+    if (nb_sv > 0) {
+        os << "Register: ";
+        line(os);
+        for (int i = 0; i < nb_sv; i++) {
+            os << state_vars[i] << " : " << (initial_values[i] == 1 ? "1" : "0") << " : "
+               << next_state_vars[i] << (i + 1 < nb_sv ? "," : ";");
+            line(os);
+        }
+        line(os);
+    }
+    if (wood->exp_number() > 0) {
+        wood->Put_basic_doc(os, opt);
+        line(os);
+    }
+    if (nb_loc > 0) {
+        os << "}";
+        line(os);
+    }
+    os << "end";
+    line(os);
+    line(os);
+}
+
+// ---------------------------------------------------------------------------
+// C and Arduino
+
+void b_automaton::C_put(std::ostream& c, std::ostream& h, int, const std::string& module)
+{
+    if (!ready_to_write(*this, "C_put")) return;
+    code_names n;
+    if (!code_names_for(*this, module, "C_put", lang::c, n,
+                        {module + "_automaton", module + "_reset_automaton"}))
+        return;
+    std::vector<std::string> g = c_globals(*this, n);
+    for (const std::string& s : c_holders(n)) g.push_back(s);
+    if (!g.empty()) {
+        c << "int " << g[0];
+        for (size_t k = 1; k < g.size(); k++) {
+            c << ",";
+            line(c);
+            c << "    " << g[k];
+        }
+        c << ";";
+        line(c);
+        line(c);
+    }
+    std::string P = c_parameters(*this, n);
+    c << "void " << module << "_reset_automaton(" << P << ")";
+    line(c);
+    h << "extern void " << module << "_reset_automaton(" << P << ");";
+    line(h);
+    line(h);
+    c << "{";
+    line(c);
+    for (int i = 0; i < nb_sv; i++) {
+        c << "  " << prefixed(module, state_vars[i]) << "= " << (initial_values[i] == 1 ? "!0" : "0")
+          << ";";
+        line(c);
+    }
+    c << "}";
+    line(c);
+    line(c);
+    c << "void " << module << "_automaton(" << P << ")";
+    line(c);
+    h << "extern void " << module << "_automaton(" << P << ");";
+    line(h);
+    line(h);
+    c_automaton_body(*this, n, c);
+}
+
+void b_automaton::INO_put(std::ostream& os, int, const std::string& module)
+{
+    if (!ready_to_write(*this, "INO_put")) return;
+    name_groups grp(*this);
+    // The sketch is C++: its globals keep the plain names of the inputs and
+    // outputs, which must be C++ names apart from the sketch's own.
+    std::vector<std::string> plain;
+    for (int k = 0; k < nb_in; k++) plain.push_back(inputs[k]);
+    for (int k = 0; k < nb_out; k++)
+        if (grp.input.count(outputs[k]) == 0) plain.push_back(outputs[k]);
+    if (names_refused("INO_put", lang::cpp, plain,
+                      {"setup", "loop", module + "_automaton", "HIGH", "LOW", "INPUT", "OUTPUT"}))
+        return;
+    std::vector<std::string> reserved = plain;
+    reserved.push_back(module + "_automaton");
+    reserved.push_back("setup");
+    reserved.push_back("loop");
+    code_names n;
+    if (!code_names_for(*this, module, "INO_put", lang::cpp, n, reserved)) return;
+    std::vector<std::string> g = c_globals(*this, n);
+    for (const std::string& s : plain) g.push_back(s);
+    for (const std::string& s : c_holders(n)) g.push_back(s);
+    if (!g.empty()) {
+        os << "int " << g[0];
+        for (size_t k = 1; k < g.size(); k++) {
+            os << ",";
+            line(os);
+            os << "    " << g[k];
+        }
+        os << ";";
+        line(os);
+        line(os);
+    }
+    os << "void setup()";
+    line(os);
+    os << "{";
+    line(os);
+    for (int i = 0; i < nb_sv; i++) {
+        os << "  " << prefixed(module, state_vars[i]) << "= "
+           << (initial_values[i] == 1 ? "!0" : "0") << ";";
+        line(os);
+    }
+    os << "}";
+    line(os);
+    line(os);
+    os << "void " << module << "_automaton(" << c_parameters(*this, n) << ")";
+    line(os);
+    c_automaton_body(*this, n, os);
+    os << "void loop()";
+    line(os);
+    os << "{";
+    line(os);
+    // A placeholder that compiles: the value stands until the user reads
+    // the input there.
+    for (int k = 0; k < nb_in; k++) {
+        os << "  " << inputs[k] << "= /* HERE */ 0;";
+        line(os);
+    }
+    line(os);
+    os << "  " << module << "_automaton(";
+    for (int k = 0; k < nb_in; k++) os << (k > 0 ? ", " : "") << inputs[k];
+    if (nb_in > 0 && nb_out > 0) os << ", ";
+    for (int k = 0; k < nb_out; k++) os << (k > 0 ? ", &" : "&") << outputs[k];
+    os << ");";
+    line(os);
+    for (int k = 0; k < nb_out; k++) {
+        os << "  if(" << outputs[k] << ")";
+        line(os);
+        os << "  {";
+        line(os);
+        os << "     /* HERE ! */";
+        line(os);
+        os << "  }";
+        line(os);
+        line(os);
+    }
+    os << "}";
+    line(os);
+}
+
+// ---------------------------------------------------------------------------
+// C#
+
+void b_automaton::CSHARP_put(std::ostream& os, int, const std::string& module)
+{
+    if (!ready_to_write(*this, "CSHARP_put")) return;
+    name_groups grp(*this);
+    std::vector<std::string> plain;
+    for (int k = 0; k < nb_in; k++) plain.push_back(inputs[k]);
+    for (int k = 0; k < nb_out; k++)
+        if (grp.input.count(outputs[k]) == 0) plain.push_back(outputs[k]);
+    std::set<std::string> methods = {module, "Automaton", "React", "Next", "Reset_Automaton",
+                                     "Reset_Inputs", "Reset_Outputs", "Reset_Registers"};
+    if (names_refused("CSHARP_put", lang::csharp, plain, methods)) return;
+    std::vector<std::string> reserved(methods.begin(), methods.end());
+    for (const std::string& s : plain) reserved.push_back(s);
+    for (int k = 0; k < nb_in; k++) reserved.push_back("P_" + inputs[k]);
+    for (int k = 0; k < nb_out; k++) reserved.push_back("GS_" + outputs[k]);
+    {
+        std::set<std::string> seen;
+        for (const std::string& r : reserved)
+            if (!seen.insert(r).second && methods.count(r) == 0) {
+                std::cerr << "CSHARP_put: the name \"" << r
+                          << "\" would stand twice in the class; nothing written" << std::endl;
+                return;
+            }
+    }
+    code_names n;
+    if (!code_names_for(*this, module, "CSHARP_put", lang::csharp, n, reserved)) return;
+    const std::string dots =
+        "//.............................................................................";
+    auto L = [&](const std::string& s) {
+        os << s;
+        line(os);
+    };
+    L(dots);
+    L("// Libraries :");
+    L(dots);
+    L("");
+    L(" using System; ");
+    L(dots);
+    L("// Class :");
+    L(dots);
+    L("");
+    L(" public class " + module);
+    L(" {");
+    L(dots);
+    L("// private attributs:");
+    L(dots);
+    L("");
+    L("// private input variables :");
+    L("");
+    if (nb_in == 0)
+        L("// No inputs ...");
+    else {
+        for (int k = 0; k < nb_in; k++) L("private bool " + inputs[k] + ";");
+        L("");
+    }
+    L("");
+    L("");
+    L("// get & set methods for inputs from the FSM inputs :");
+    L("");
+    for (int k = 0; k < nb_in; k++) {
+        const std::string& x = inputs[k];
+        L(" public bool P_" + x);
+        L(" {");
+        L("");
+        L("   get {");
+        L("   return " + x + ";");
+        L("");
+        L("      }");
+        L("");
+        L("   set {");
+        L("     if (value != " + x + "){");
+        L("        " + x + " = value;");
+        L("");
+        L("      }");
+        L("    }");
+        L("  }");
+        L("");
+    }
+    L("");
+    L("");
+    L("// private output variables :");
+    if (nb_out == 0)
+        L("// No output ...");
+    else {
+        for (int k = 0; k < nb_out; k++)
+            if (grp.input.count(outputs[k]) == 0) L("private bool " + outputs[k] + ";");
+        L("");
+    }
+    L("");
+    L("");
+    L("// private registers variables :");
+    L("");
+    std::vector<std::string> regs;
+    for (int i = 0; i < nb_sv; i++) regs.push_back(prefixed(module, state_vars[i]));
+    for (const std::string& s : c_holders(n)) regs.push_back(s);
+    if (!regs.empty()) {
+        os << "private bool " << regs[0];
+        for (size_t k = 1; k < regs.size(); k++) {
+            os << ",";
+            line(os);
+            os << "   " << regs[k];
+        }
+        os << ";";
+        line(os);
+        L("");
+    }
+    L("");
+    L("");
+    L(dots);
+    L("//The constructor :");
+    L(dots);
+    L("");
+    L("public " + module + "()");
+    L("{");
+    L("");
+    L("  Reset_Automaton();");
+    L("");
+    L("}");
+    L("");
+    L(dots);
+    L("//The methods :");
+    L(dots);
+    L("");
+    L("// get & set methods for outputs from the FSM inputs :");
+    L("");
+    for (int k = 0; k < nb_out; k++) {
+        const std::string& x = outputs[k];
+        L(" public bool GS_" + x);
+        L(" {");
+        L("");
+        L("   get {");
+        L("   return " + x + ";");
+        L("");
+        L("      }");
+        L("");
+        L("   set {");
+        L("     if (value !=  " + x + "){");
+        L("       " + x + " = value;");
+        L("");
+        L("      }");
+        L("    }");
+        L("  }");
+        L("");
+    }
+    L("");
+    L("");
+    L("// Initialisation of the automaton:");
+    L("");
+    L(" private void Reset_Automaton()");
+    L(" {");
+    L("");
+    L("  Reset_Inputs();");
+    L("  Reset_Outputs();");
+    L("  Reset_Registers();");
+    L("");
+    L(" }");
+    L("");
+    L("// Initialisation methods of the automaton boolean inputs:");
+    L("");
+    L(" private void Reset_Inputs()");
+    L(" {");
+    L("");
+    for (int k = 0; k < nb_in; k++) {
+        L("   " + inputs[k] + " = false;");
+        L("");
+    }
+    L(" }");
+    L("");
+    L("// Initialisation methods of the automaton boolean outputs:");
+    L("");
+    L(" private void Reset_Outputs()");
+    L(" {");
+    L("");
+    for (int k = 0; k < nb_out; k++) {
+        if (grp.input.count(outputs[k]) != 0) continue;
+        L("   " + outputs[k] + " = false;");
+        L("");
+    }
+    L(" }");
+    L("");
+    L("// Initialisation methods of the automaton boolean registers:");
+    L("");
+    L(" private void Reset_Registers()");
+    L(" {");
+    L("");
+    for (int i = 0; i < nb_sv; i++) {
+        L("  " + prefixed(module, state_vars[i]) + " = " +
+          (initial_values[i] == 1 ? "!false" : "false") + ";");
+        L("");
+    }
+    L(" }");
+    L("");
+    L("// FSM Transition methods:");
+    L("");
+    L("public void Automaton()");
+    L(" {");
+    L("");
+    L("  React();");
+    L("  Next();");
+    L("  Reset_Inputs();");
+    L("");
+    L(" }");
+    L("");
+    L("// Next state method computing:");
+    L("");
+    L("private void  React()");
+    L(" {");
+    L("");
+    // The equations read and write M_x: the inputs are copied in, the
+    // outputs copied out, the rest are locals of the step.
+    for (int k = 0; k < nb_in; k++) L("  bool " + prefixed(module, inputs[k]) + " = " + inputs[k] + ";");
+    for (const std::string& w : n.work) L("  bool " + w + " = false;");
+    std::ostringstream eq;
+    if (wood->exp_number() > 0) wood->Put_csharp(eq, n.D, module + "_", "", 2);
+    std::string text = eq.str();
+    long count = compact_node_ids(text, n.D);
+    if (count > 0) L("  bool[] " + n.D + " = new bool[" + std::to_string(count) + "];");
+    if (wood->exp_number() > 0) {
+        L("// internal definitions ");
+        os << text;
+        L("");
+    }
+    for (int i = 0; i < nb_sv; i++)
+        if (!n.holder_is_next[static_cast<size_t>(i)])
+            L("  " + n.holder[static_cast<size_t>(i)] + " = " + prefixed(module, next_state_vars[i]) +
+              ";");
+    // A registered output gives its register before the step.
+    for (int k = 0; k < nb_out; k++)
+        if (grp.input.count(outputs[k]) == 0)
+            L("  " + outputs[k] + " = " + prefixed(module, outputs[k]) + ";");
+    L(" }");
+    L("");
+    L("// Changing method X=Xnext");
+    L("");
+    L("private void Next()");
+    L(" {");
+    L("");
+    for (int i = 0; i < nb_sv; i++)
+        L("  " + prefixed(module, state_vars[i]) + " = " + n.holder[static_cast<size_t>(i)] + ";");
+    L(" }");
+    L("");
+    L("}");
+}
+
+// ---------------------------------------------------------------------------
+// VHDL
+
+// A registered output is a port of mode buffer: the register itself, which
+// the equations may read.
+void b_automaton::VHDL_put(std::ostream& os, int type_flag, const std::string& module)
+{
+    if (!ready_to_write(*this, "VHDL_put")) return;
+    name_groups grp(*this);
+    const std::string T = type_flag != 0 ? "std_logic" : "bit";
+    const std::string G = module + "_node";
+    if (names_refused("VHDL_put", lang::vhdl, all_names(*this),
+                      {module, module + "_a", G, "array_" + G, "reset", "clk"}))
+        return;
+    // An output is written in the process, on the clock: an equation that
+    // read it would read the value of the step before.
+    for (int k = 0; k < nb_out; k++) {
+        long idx = index_output(k);
+        if (idx < 0 || idx >= wood->Nb_bdd_vars() || wood->Exp_table()[idx] == nullptr) continue;
+        for (long r : wood->readers[idx]) {
+            if (wood->Exp_table()[r] == nullptr) continue;
+            std::cerr << "VHDL_put: the output \"" << outputs[k]
+                      << "\" is read by another equation, which VHDL cannot do from an "
+                         "output port; nothing written"
+                      << std::endl;
+            return;
+        }
+    }
+    std::vector<std::string> plain_out, reg_out;
+    for (int k = 0; k < nb_out; k++)
+        (grp.state.count(outputs[k]) != 0 ? reg_out : plain_out).push_back(outputs[k]);
+    std::list<std::string> ins = inputs_list(), outs(plain_out.begin(), plain_out.end());
+    std::list<std::string> reset_lines, clock_lines;
+    for (int i = 0; i < nb_sv; i++) {
+        reset_lines.push_back(std::string(state_vars[i]) + " <= " +
+                              (initial_values[i] == 1 ? "'1'" : "'0'"));
+        clock_lines.push_back(state_vars[i] + " <= " + next_state_vars[i]);
+    }
+    // The process first: the node array's size is known once it is written.
+    std::ostringstream body;
+    wood->Put_vhdl(body, G, ins, outs, reset_lines, clock_lines);
+    auto L = [&](const std::string& s) {
+        os << s;
+        line(os);
+    };
+    L("-- VHDL generation from " + module);
+    L("");
+    if (type_flag != 0) {
+        L("LIBRARY ieee;");
+        L("USE ieee.std_logic_1164.all;");
+    }
+    L("entity " + module + " is");
+    os << "  port(";
+    for (int k = 0; k < nb_in; k++) os << inputs[k] << ", ";
+    os << (nb_in > 0 ? "  reset, clk: in " : " reset, clk: in ") << T;
+    if (nb_out == 0) {
+        line(os);
+        L("     );");
+    } else {
+        os << ";";
+        line(os);
+        os << "       ";
+        for (size_t k = 0; k < plain_out.size(); k++) os << (k > 0 ? ", " : "") << plain_out[k];
+        if (!plain_out.empty()) os << ": out " << T;
+        if (!plain_out.empty() && !reg_out.empty()) os << "; ";
+        for (size_t k = 0; k < reg_out.size(); k++) os << (k > 0 ? ", " : "") << reg_out[k];
+        if (!reg_out.empty()) os << ": buffer " << T;
+        os << ");";
+        line(os);
+    }
+    L("end " + module + ";");
+    L("");
+    L("architecture " + module + "_a of " + module + " is");
+    L("TYPE array_" + G + " IS ARRAY (" + std::to_string(manager_associe()->Bdd_total_size()) +
+      " downto 0) OF " + T + " ;");
+    bddpp_manager* man = manager_associe();
+    for (long v = 0; v < man->Nb_bdd_vars(); v++) {
+        std::string s = man->Name_var_by_index(v);
+        bool wanted = grp.state.count(s) != 0 || grp.next.count(s) != 0 ||
+                      grp.local.count(s) != 0;
+        if (!wanted || grp.input.count(s) != 0 || grp.output.count(s) != 0) continue;
+        L("signal " + s + " : " + T + ";");
+    }
+    L("signal " + G + " : array_" + G + ";");
+    L("");
+    L("begin");
+    L("-- state and output computation");
+    os << body.str();
+    L("end " + module + "_a;");
+    L("");
+}

@@ -1,0 +1,274 @@
+// Checks and helpers shared by the automaton's writers.
+
+#include "b_automaton_writers_util.h"
+
+#include <algorithm>
+#include <cctype>
+#include <iostream>
+#include <unordered_map>
+
+namespace automaton_writers {
+
+namespace {
+
+const std::vector<std::string>& keywords(lang l)
+{
+    static const std::vector<std::string> c = {
+        "auto", "break", "case", "char", "const", "continue", "default", "do", "double",
+        "else", "enum", "extern", "float", "for", "goto", "if", "inline", "int", "long",
+        "register", "restrict", "return", "short", "signed", "sizeof", "static", "struct",
+        "switch", "typedef", "union", "unsigned", "void", "volatile", "while", "_Bool",
+        "_Complex", "_Imaginary", "bool", "true", "false", "main"};
+    static const std::vector<std::string> cpp = {
+        "alignas", "alignof", "and", "and_eq", "asm", "auto", "bitand", "bitor", "bool",
+        "break", "case", "catch", "char", "char16_t", "char32_t", "class", "compl", "const",
+        "constexpr", "const_cast", "continue", "decltype", "default", "delete", "do",
+        "double", "dynamic_cast", "else", "enum", "explicit", "export", "extern", "false",
+        "float", "for", "friend", "goto", "if", "inline", "int", "long", "mutable",
+        "namespace", "new", "noexcept", "not", "not_eq", "nullptr", "operator", "or",
+        "or_eq", "private", "protected", "public", "register", "reinterpret_cast",
+        "return", "short", "signed", "sizeof", "static", "static_assert", "static_cast",
+        "struct", "switch", "template", "this", "thread_local", "throw", "true", "try",
+        "typedef", "typeid", "typename", "union", "unsigned", "using", "virtual", "void",
+        "volatile", "wchar_t", "while", "xor", "xor_eq", "main"};
+    static const std::vector<std::string> cs = {
+        "abstract", "as", "base", "bool", "break", "byte", "case", "catch", "char",
+        "checked", "class", "const", "continue", "decimal", "default", "delegate", "do",
+        "double", "else", "enum", "event", "explicit", "extern", "false", "finally",
+        "fixed", "float", "for", "foreach", "goto", "if", "implicit", "in", "int",
+        "interface", "internal", "is", "lock", "long", "namespace", "new", "null",
+        "object", "operator", "out", "override", "params", "private", "protected",
+        "public", "readonly", "ref", "return", "sbyte", "sealed", "short", "sizeof",
+        "stackalloc", "static", "string", "struct", "switch", "this", "throw", "true",
+        "try", "typeof", "uint", "ulong", "unchecked", "unsafe", "ushort", "using",
+        "virtual", "void", "volatile", "while"};
+    static const std::vector<std::string> lustre = {
+        "node", "returns", "var", "let", "tel", "and", "or", "not", "xor", "if", "then",
+        "else", "pre", "fby", "true", "false", "bool", "int", "real", "when", "current",
+        "const", "type", "function", "include", "assert", "with", "merge", "clock"};
+    static const std::vector<std::string> vhdl = {
+        "abs", "access", "after", "alias", "all", "and", "architecture", "array",
+        "assert", "attribute", "begin", "block", "body", "buffer", "bus", "case",
+        "component", "configuration", "constant", "disconnect", "downto", "else",
+        "elsif", "end", "entity", "exit", "file", "for", "function", "generate",
+        "generic", "group", "guarded", "if", "impure", "in", "inertial", "inout", "is",
+        "label", "library", "linkage", "literal", "loop", "map", "mod", "nand", "new",
+        "next", "nor", "not", "null", "of", "on", "open", "or", "others", "out",
+        "package", "port", "postponed", "procedure", "process", "pure", "range",
+        "record", "register", "reject", "rem", "report", "return", "rol", "ror",
+        "select", "severity", "signal", "shared", "sla", "sll", "sra", "srl", "subtype",
+        "then", "to", "transport", "type", "unaffected", "units", "until", "use",
+        "variable", "wait", "when", "while", "with", "xnor", "xor", "std_logic", "bit",
+        "ieee", "std_logic_1164", "work", "std"};
+    static const std::vector<std::string> none;
+    switch (l) {
+    case lang::c: return c;
+    case lang::cpp: return cpp;
+    case lang::csharp: return cs;
+    case lang::lustre: return lustre;
+    case lang::vhdl: return vhdl;
+    default: return none;
+    }
+}
+
+std::string lower(std::string s)
+{
+    for (char& ch : s) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return s;
+}
+
+bool identifier(const std::string& s)
+{
+    if (s.empty() || std::isdigit(static_cast<unsigned char>(s[0]))) return false;
+    for (char ch : s)
+        if (!std::isalnum(static_cast<unsigned char>(ch)) && ch != '_') return false;
+    return true;
+}
+
+const char* lang_name(lang l)
+{
+    switch (l) {
+    case lang::c: return "C";
+    case lang::cpp: return "C++";
+    case lang::csharp: return "C#";
+    case lang::lustre: return "Lustre";
+    case lang::vhdl: return "VHDL";
+    case lang::latex: return "LaTeX";
+    case lang::blif: return "BLIF";
+    }
+    return "";
+}
+
+}  // namespace
+
+name_groups::name_groups(b_automaton& a)
+{
+    state.insert(a.state_vars, a.state_vars + a.nb_sv);
+    next.insert(a.next_state_vars, a.next_state_vars + a.nb_sv);
+    input.insert(a.inputs, a.inputs + a.nb_in);
+    output.insert(a.outputs, a.outputs + a.nb_out);
+    local.insert(a.locals, a.locals + a.nb_loc);
+}
+
+bool ready_to_write(b_automaton& a, const char* writer)
+{
+    if (a.wood == nullptr || a.wood->pbddman == nullptr) {
+        std::cerr << writer << ": the automaton has no equations; nothing written" << std::endl;
+        return false;
+    }
+    // sort() keeps a dating it finds in place, and it has zeroed the dates:
+    // the forest is dated afresh.
+    a.wood->nb_level = 0;
+    a.sort();
+    // Kahn's walk over the equations: what it cannot reach lies on a loop.
+    Bddexpressionwood* w = a.wood;
+    long n = w->Nb_bdd_vars();
+    Bddexpression** table = w->Exp_table();
+    std::vector<long> pending(static_cast<size_t>(n), 0);
+    std::vector<long> ready;
+    long count = 0, done = 0;
+    for (long i : w->expression_ids) {
+        if (i < 0 || i >= n || table[i] == nullptr) continue;
+        count++;
+        for (long d : table[i]->dependances)
+            if (d >= 0 && d < n && table[d] != nullptr) pending[static_cast<size_t>(i)]++;
+        if (pending[static_cast<size_t>(i)] == 0) ready.push_back(i);
+    }
+    while (!ready.empty()) {
+        long d = ready.back();
+        ready.pop_back();
+        done++;
+        for (long k : w->readers[d]) {
+            if (k < 0 || k >= n || table[k] == nullptr || table[k]->dependances.count(d) == 0)
+                continue;
+            if (--pending[static_cast<size_t>(k)] == 0) ready.push_back(k);
+        }
+    }
+    if (done != count) {
+        for (long i = 0; i < n; i++)
+            if (table[i] != nullptr && pending[static_cast<size_t>(i)] != 0) {
+                std::cerr << writer << ": the automaton has a combinational loop through "
+                          << w->pbddman->Name_var_by_index(i) << "; nothing written" << std::endl;
+                break;
+            }
+        return false;
+    }
+    return true;
+}
+
+std::vector<std::string> all_names(b_automaton& a)
+{
+    std::vector<std::string> v;
+    std::set<std::string> seen;
+    auto add = [&](const std::string& s) {
+        if (seen.insert(s).second) v.push_back(s);
+    };
+    for (int i = 0; i < a.nb_sv; i++) add(a.state_vars[i]);
+    for (int i = 0; i < a.nb_sv; i++) add(a.next_state_vars[i]);
+    for (int i = 0; i < a.nb_in; i++) add(a.inputs[i]);
+    for (int i = 0; i < a.nb_out; i++) add(a.outputs[i]);
+    for (int i = 0; i < a.nb_loc; i++) add(a.locals[i]);
+    return v;
+}
+
+bool legal_name(lang l, const std::string& s)
+{
+    if (l == lang::blif) {
+        if (s.empty() || s[0] == '.') return false;
+        for (char ch : s)
+            if (std::isspace(static_cast<unsigned char>(ch)) || ch == '#' || ch == '\\' ||
+                ch == '=')
+                return false;
+        return true;
+    }
+    if (l == lang::latex) {
+        // Only "_" is escaped; the other special characters would end or
+        // break the mathematics the names stand in.
+        if (s.empty()) return false;
+        for (char ch : s)
+            if (std::string("#$%&{}^~\\").find(ch) != std::string::npos ||
+                std::isspace(static_cast<unsigned char>(ch)))
+                return false;
+        return true;
+    }
+    if (!identifier(s)) return false;
+    const std::vector<std::string>& kw = keywords(l);
+    if (l == lang::vhdl) {
+        if (!std::isalpha(static_cast<unsigned char>(s[0])) || s.back() == '_' ||
+            s.find("__") != std::string::npos)
+            return false;
+        return std::find(kw.begin(), kw.end(), lower(s)) == kw.end();
+    }
+    return std::find(kw.begin(), kw.end(), s) == kw.end();
+}
+
+bool names_refused(const char* writer, lang l, const std::vector<std::string>& names,
+                   const std::set<std::string>& taken)
+{
+    bool no_case = l == lang::vhdl;
+    std::set<std::string> taken_cmp;
+    for (const std::string& t : taken) taken_cmp.insert(no_case ? lower(t) : t);
+    std::set<std::string> seen;
+    for (const std::string& s : names) {
+        const char* why = nullptr;
+        std::string k = no_case ? lower(s) : s;
+        if (!legal_name(l, s))
+            why = "is not a name";
+        else if (taken_cmp.count(k) != 0)
+            why = "is a name the writer uses itself";
+        else if (!seen.insert(k).second)
+            why = "is written twice when case is ignored";
+        if (why != nullptr) {
+            std::cerr << writer << ": variable name \"" << s << "\" " << why << " in "
+                      << lang_name(l) << "; nothing written" << std::endl;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string fresh_name(const std::string& base, std::set<std::string>& used)
+{
+    std::string s = base;
+    while (used.count(s) != 0) s += "_";
+    used.insert(s);
+    return s;
+}
+
+long compact_node_ids(std::string& text, const std::string& array)
+{
+    std::unordered_map<std::string, long> ids;
+    std::string out;
+    out.reserve(text.size());
+    std::string key = array + "[";
+    size_t pos = 0;
+    while (true) {
+        size_t f = text.find(key, pos);
+        if (f == std::string::npos) break;
+        bool starts = f == 0 || !(std::isalnum(static_cast<unsigned char>(text[f - 1])) ||
+                                  text[f - 1] == '_');
+        size_t d = f + key.size();
+        size_t e = d;
+        while (e < text.size() && std::isdigit(static_cast<unsigned char>(text[e]))) e++;
+        if (!starts || e == d || e >= text.size() || text[e] != ']') {
+            out.append(text, pos, d - pos);
+            pos = d;
+            continue;
+        }
+        auto it = ids.emplace(text.substr(d, e - d), static_cast<long>(ids.size())).first;
+        out.append(text, pos, d - pos);
+        out += std::to_string(it->second);
+        pos = e;
+    }
+    out.append(text, pos, std::string::npos);
+    text.swap(out);
+    return static_cast<long>(ids.size());
+}
+
+std::vector<long> evaluation_order(b_automaton& a)
+{
+    std::list<long> l = a.wood->earliest_sort();
+    return std::vector<long>(l.begin(), l.end());
+}
+
+}  // namespace automaton_writers
