@@ -6,3 +6,4 @@ cd "$(dirname "$0")"
 ./scripts/build.sh
 cd build
 ctest -j"$(nproc)" --output-on-failure --timeout 300
+../scripts/test-i386.sh
