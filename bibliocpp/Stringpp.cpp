@@ -71,7 +71,7 @@ inline bool is_blank(char c) { return c == ' '; }
 
 // v in the given base, most significant digit first; digit k is the
 // character zero_digit + k.
-std::string digits_of(unsigned long v, unsigned base, char zero_digit) {
+std::string digits_of(uint64_t v, unsigned base, char zero_digit) {
   if (v == 0) return std::string(1, zero_digit);
   std::string r;
   while (v != 0) {
@@ -100,7 +100,7 @@ int Stoi(std::string s) {
   return static_cast<int32_t>(value);
 }
 
-long Stol(std::string s) { return static_cast<long>(decimal_wrap(s)); }
+int64_t Stol(std::string s) { return static_cast<int64_t>(decimal_wrap(s)); }
 
 long long Stoll(std::string s) {
   return static_cast<long long>(decimal_wrap(s));
@@ -132,57 +132,57 @@ double Stod(std::string s, char sep) {
   return result;
 }
 
-long Stouhex(const std::string& s) { return static_cast<long>(hex_wrap(s)); }
+int64_t Stouhex(const std::string& s) { return static_cast<int64_t>(hex_wrap(s)); }
 
-long Stoloruhex(const std::string& marker, const std::string& s) {
+int64_t Stoloruhex(const std::string& marker, const std::string& s) {
   std::size_t pos = s.find(marker);
   if (pos == std::string::npos) return Stol(s);
   return Stouhex(s.substr(pos));
 }
 
-long Stohex(const std::string& s, const std::string& marker) {
+int64_t Stohex(const std::string& s, const std::string& marker) {
   std::size_t pos = s.find(marker);
   if (pos == std::string::npos) {
-    long value = Stol(s);
+    int64_t value = Stol(s);
     std::cerr << "Decimal Conversion " << value << std::endl;
     return value;
   }
   return Stouhex(s.substr(0, pos));
 }
 
-long Stoshex(const std::string& s) {
+int64_t Stoshex(const std::string& s) {
   uint64_t value = hex_wrap(s);
   std::size_t n = s.size();
   // At 16 digits and beyond the 64-bit value already carries the sign.
   if (n > 0 && n < 16 && sc(s[0]) > '7') value -= uint64_t(1) << (4 * n);
-  return static_cast<long>(value);
+  return static_cast<int64_t>(value);
 }
 
-long Stoubin(const std::string& s) { return static_cast<long>(bin_wrap(s, 0)); }
+int64_t Stoubin(const std::string& s) { return static_cast<int64_t>(bin_wrap(s, 0)); }
 
-long Stosbin(const std::string& s) {
+int64_t Stosbin(const std::string& s) {
   if (s.empty()) return 0;
   if (s[0] == '0') {
     if (s.size() == 1) return 0;
-    return static_cast<long>(bin_wrap(s, 1));
+    return static_cast<int64_t>(bin_wrap(s, 1));
   }
   if (s.size() == 1) return -1;
   uint64_t w = 0;
   for (std::size_t k = 1; k < s.size(); ++k)
     w = w * 2u + 1u - digit_term(s[k]);
-  return static_cast<long>(~w);
+  return static_cast<int64_t>(~w);
 }
 
 // ---- Number to text --------------------------------------------------------
 
-std::string unslong2S(unsigned long v) { return digits_of(v, 10, '0'); }
+std::string unslong2S(uint64_t v) { return digits_of(v, 10, '0'); }
 
-std::string long2S(long v) {
-  if (v < 0) return "-" + unslong2S(0ul - static_cast<unsigned long>(v));
-  return unslong2S(static_cast<unsigned long>(v));
+std::string long2S(int64_t v) {
+  if (v < 0) return "-" + unslong2S(uint64_t(0) - static_cast<uint64_t>(v));
+  return unslong2S(static_cast<uint64_t>(v));
 }
 
-std::string unslongbyS(unsigned long v) { return digits_of(v, 8, 'A'); }
+std::string unslongbyS(uint64_t v) { return digits_of(v, 8, 'A'); }
 
 std::string bin8toS(int v) {
   unsigned bits = static_cast<unsigned>(v) & 0xffu;
@@ -199,9 +199,9 @@ std::string hex2toS(int v) { return hex1toS(v >> 4) + hex1toS(v); }
 
 std::string hex4toS(int v) { return hex2toS(v >> 8) + hex2toS(v); }
 
-std::string hex8toS(long v) {
+std::string hex8toS(int64_t v) {
   // Each half only contributes its low 16 bits.
-  unsigned long u = static_cast<unsigned long>(v);
+  uint64_t u = static_cast<uint64_t>(v);
   return hex4toS(static_cast<int>((u >> 16) & 0xffffu)) +
          hex4toS(static_cast<int>(u & 0xffffu));
 }
@@ -243,7 +243,7 @@ std::string dtoS(double x, int n) {
     i = i + 1;
     k = p;
   }
-  r += unslong2S(static_cast<unsigned long>(i));
+  r += unslong2S(static_cast<uint64_t>(i));
   r += '.';
   r += unslong2S(k).substr(1);  // drop the leading 1 that kept the zeros
   return r;

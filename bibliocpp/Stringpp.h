@@ -6,31 +6,34 @@
 // Nothing here validates its input; callers run the check* predicates first
 // where it matters. Characters compare as signed 8-bit values.
 
+#include <cstdint>
 #include <string>
 
 #include "String.h"
 
 // ---- Text to number --------------------------------------------------------
+// Decimal, hexadecimal and binary results are 64-bit on every platform (long
+// is 32-bit on i386), so both builds read and write the same numbers.
 int Stoi(std::string s);
-long Stol(std::string s);
+int64_t Stol(std::string s);
 long long Stoll(std::string s);
 double Stod(std::string s, char sep);
-long Stouhex(const std::string& s);
-long Stoloruhex(const std::string& marker, const std::string& s);
-long Stohex(const std::string& s, const std::string& marker);
-long Stoshex(const std::string& s);
-long Stoubin(const std::string& s);
-long Stosbin(const std::string& s);
+int64_t Stouhex(const std::string& s);
+int64_t Stoloruhex(const std::string& marker, const std::string& s);
+int64_t Stohex(const std::string& s, const std::string& marker);
+int64_t Stoshex(const std::string& s);
+int64_t Stoubin(const std::string& s);
+int64_t Stosbin(const std::string& s);
 
 // ---- Number to text --------------------------------------------------------
-std::string unslong2S(unsigned long v);
-std::string long2S(long v);
-std::string unslongbyS(unsigned long v);
+std::string unslong2S(uint64_t v);
+std::string long2S(int64_t v);
+std::string unslongbyS(uint64_t v);
 std::string bin8toS(int v);
 std::string hex1toS(int v);
 std::string hex2toS(int v);
 std::string hex4toS(int v);
-std::string hex8toS(long v);
+std::string hex8toS(int64_t v);
 std::string dtoS(double x, int n);
 std::string ctoS(char c);
 // new[] copy with a terminating zero byte; the caller delete[]s it.

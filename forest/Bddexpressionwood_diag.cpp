@@ -210,7 +210,7 @@ std::string Bddexpression::debug_in_string() const
     std::ostringstream os;
     os << "<" << name << "> ";
     write_equation_body(
-        os, *this, [](std::ostream& o, long v) { o << unslong2S(static_cast<unsigned long>(v)); },
+        os, *this, [](std::ostream& o, long v) { o << unslong2S(static_cast<uint64_t>(v)); },
         true);
     return os.str();
 }

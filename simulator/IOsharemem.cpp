@@ -23,6 +23,18 @@ static_assert(offsetof(IOsharemem_record, values) == 56, "layout");
 static_assert(offsetof(IOsharemem_record, input_names) == 456, "layout");
 static_assert(offsetof(IOsharemem_record, output_names) == 2506, "layout");
 static_assert(sizeof(IOsharemem_record) == 4560, "layout");
+#elif defined(__i386__)
+// i386: a 16-byte semaphore, and 64-bit integers aligned on 4 bytes.
+static_assert(sizeof(sem_t) == 16, "semaphore size");
+static_assert(offsetof(IOsharemem_record, input_clock) == 0, "layout");
+static_assert(offsetof(IOsharemem_record, output_clock) == 8, "layout");
+static_assert(offsetof(IOsharemem_record, lock) == 16, "layout");
+static_assert(offsetof(IOsharemem_record, nb_inputs) == 32, "layout");
+static_assert(offsetof(IOsharemem_record, nb_outputs) == 36, "layout");
+static_assert(offsetof(IOsharemem_record, values) == 40, "layout");
+static_assert(offsetof(IOsharemem_record, input_names) == 440, "layout");
+static_assert(offsetof(IOsharemem_record, output_names) == 2490, "layout");
+static_assert(sizeof(IOsharemem_record) == 4540, "layout");
 #endif
 
 namespace {

@@ -22,7 +22,7 @@ const int IOSHAREMEM_MAX_NAMES = 41;   // inputs, and outputs, at most
 const int IOSHAREMEM_NAME_SIZE = 50;   // bytes per name, terminating zero included
 const int IOSHAREMEM_OUTPUT_BASE = 50; // output j is value 50 + j
 
-// The segment's record (4560 bytes on x86-64).
+// The segment's record (4560 bytes on x86-64, 4540 on i386).
 struct IOsharemem_record {
   int64_t input_clock;   // advanced by the driving side; -1 = link ended
   int64_t output_clock;  // 0 when the client attaches, advanced by it

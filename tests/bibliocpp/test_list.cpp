@@ -70,8 +70,8 @@ TEST(ItemIn, ListForms)
     list<int> li = {4, 8, 4};
     EXPECT_TRUE(item_in(li, 8));
     EXPECT_FALSE(item_in(li, 5));
-    list<long> ll = {-3L, 1L << 40};
-    EXPECT_TRUE(item_in(ll, 1L << 40));
+    list<long> ll = {-3L, 1L << 30};
+    EXPECT_TRUE(item_in(ll, 1L << 30));
     EXPECT_FALSE(item_in(ll, 3L));
     list<string> ls = {"and", "or"};
     EXPECT_TRUE(item_in(ls, string("or")));
@@ -294,8 +294,8 @@ TEST(Printers, Lists)
     EXPECT_EQ(printed(ls), "(a b, , c)");
     list<list<string> > lls = {{"x"}, {"y", "z"}};
     EXPECT_EQ(printed(lls), "((x), (y, z))");
-    list<long> ll = {1L << 40, -1L};
-    EXPECT_EQ(printed(ll), "(1099511627776, -1)");
+    list<long> ll = {1L << 30, -1L};
+    EXPECT_EQ(printed(ll), "(1073741824, -1)");
     list<list<long> > lll = {{2L}};
     EXPECT_EQ(printed(lll), "((2))");
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -15,7 +16,7 @@ namespace {
 
 struct TextToLong {
   std::string text;
-  long expected;
+  int64_t expected;
 };
 
 // Decimal reading: no validation, sign only from a leading '-', every later
@@ -30,9 +31,9 @@ const std::vector<TextToLong> kDecimalCases = {
     {"+5", -45},            // '+' - '0' is -5, then -5 * 10 + 5
     {"1\xff", -39},         // byte 0xFF counts as -1: 10 + (-1 - 48)
     {"\x80", -176},         // -128 - 48
-    {"9223372036854775807", LONG_MAX},
-    {"9223372036854775808", LONG_MIN},   // wraps
-    {"-9223372036854775808", LONG_MIN},
+    {"9223372036854775807", INT64_MAX},
+    {"9223372036854775808", INT64_MIN},   // wraps
+    {"-9223372036854775808", INT64_MIN},
     {"18446744073709551617", 1},         // wraps modulo 2^64
     {"123 ", 1230 + (' ' - '0')},        // a blank does not stop the loop
 };
@@ -136,7 +137,7 @@ TEST(StringppHex, StohexReadsTheTextBeforeTheMarker) {
   for (const auto& c : cases) {
     SCOPED_TRACE("text \"" + c.text + "\"");
     testing::internal::CaptureStderr();
-    long v = Stohex(c.text, "h");
+    int64_t v = Stohex(c.text, "h");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(v, c.expected);
   }
@@ -145,7 +146,7 @@ TEST(StringppHex, StohexReadsTheTextBeforeTheMarker) {
 TEST(StringppHex, StohexFallsBackToDecimalWithATrace) {
   struct Case {
     std::string text;
-    long expected;
+    int64_t expected;
     std::string trace;
   };
   const std::vector<Case> cases = {
@@ -156,7 +157,7 @@ TEST(StringppHex, StohexFallsBackToDecimalWithATrace) {
   for (const auto& c : cases) {
     SCOPED_TRACE("text \"" + c.text + "\"");
     testing::internal::CaptureStderr();
-    long v = Stohex(c.text, "h");
+    int64_t v = Stohex(c.text, "h");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), c.trace);
     EXPECT_EQ(v, c.expected);
   }
@@ -174,8 +175,8 @@ TEST(StringppHex, StoshexIsTwosComplementAsWideAsTheText) {
       {"8", -8},
       {"FFFFFFFFFFFFFFF", -1},                 // 15 digits
       {"FFFFFFFFFFFFFFFF", -1},                // 16 digits: already signed
-      {"8000000000000000", LONG_MIN},
-      {"7FFFFFFFFFFFFFFF", LONG_MAX},
+      {"8000000000000000", INT64_MIN},
+      {"7FFFFFFFFFFFFFFF", INT64_MAX},
       {"\xff", 0},   // a high byte is negative, so not above '7'
   };
   for (const auto& c : cases) {
@@ -201,7 +202,7 @@ TEST(StringppBinary, StosbinReadsTheFirstBitAsSign) {
       {"0101", 5}, {"1", -1},  {"0", 0},    {"", 0},   {"10", -2},
       {"11", -1},  {"101", -3}, {"1000", -8}, {"01111", 15}, {"0111", 7},
       {std::string(64, '1'), -1},
-      {"1" + std::string(63, '0'), LONG_MIN},
+      {"1" + std::string(63, '0'), INT64_MIN},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("text \"" + c.text + "\"");
@@ -213,17 +214,17 @@ TEST(StringppNumberToText, UnsignedAndSignedDecimal) {
   EXPECT_EQ(unslong2S(0), "0");
   EXPECT_EQ(unslong2S(42), "42");
   EXPECT_EQ(unslong2S(1000), "1000");
-  EXPECT_EQ(unslong2S(ULONG_MAX), "18446744073709551615");
+  EXPECT_EQ(unslong2S(UINT64_MAX), "18446744073709551615");
   EXPECT_EQ(long2S(-7), "-7");
   EXPECT_EQ(long2S(0), "0");
   EXPECT_EQ(long2S(120), "120");
-  EXPECT_EQ(long2S(LONG_MIN), "-9223372036854775808");
-  EXPECT_EQ(long2S(LONG_MAX), "9223372036854775807");
+  EXPECT_EQ(long2S(INT64_MIN), "-9223372036854775808");
+  EXPECT_EQ(long2S(INT64_MAX), "9223372036854775807");
 }
 
 TEST(StringppNumberToText, OctalLetters) {
   struct Case {
-    unsigned long v;
+    uint64_t v;
     std::string expected;
   };
   const std::vector<Case> cases = {

@@ -417,9 +417,10 @@ TEST_F(Orders, DatesOutsideTheLevelsAreLeftOut)
 
 TEST_F(Orders, AHugeLevelCountGivesTheSameOrder)
 {
-    wood->exp_table[3]->early_date = 1L << 40;
-    wood->late_dates[5] = 1L << 40;
-    wood->update_nb_level(1L << 41);
+    // huge, yet within a 32-bit long (i386)
+    wood->exp_table[3]->early_date = 1L << 29;
+    wood->late_dates[5] = 1L << 29;
+    wood->update_nb_level(1L << 30);
     EXPECT_EQ(wood->earliest_sort(), (List{2, 5, 4, 1, 3}));
     EXPECT_EQ(wood->latest_sort(), (List{5, 3, 2, 1, 4}));
 }

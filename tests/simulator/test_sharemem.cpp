@@ -17,7 +17,22 @@
 
 #include "IOsharemem.h"
 
+// Programs that a test starts run through this (the emulator of a cross
+// build; nothing on the build's own platform).
+#ifndef TEST_PROGRAM_LAUNCHER
+#define TEST_PROGRAM_LAUNCHER ""
+#endif
+
 namespace {
+
+// The record's size in bytes on this platform.
+#if defined(__i386__)
+const char* const record_bytes = "4540";
+const size_t segment_bytes = 4541;
+#else
+const char* const record_bytes = "4560";
+const size_t segment_bytes = 4561;
+#endif
 
 // Both sides of one link in this process.
 class ShareMemLink : public testing::Test {
@@ -47,7 +62,7 @@ TEST_F(ShareMemLink, ClientAttachesAndReportsTheIdent)
   struct shmid_ds ds;
   ASSERT_EQ(shmctl(server_->memory_ident(), IPC_STAT, &ds), 0);
   EXPECT_NE(ds.shm_perm.mode & SHM_DEST, 0u);
-  EXPECT_EQ(ds.shm_segsz, 4561u);
+  EXPECT_EQ(ds.shm_segsz, segment_bytes);
 }
 
 TEST_F(ShareMemLink, ReceiveFollowsTheInputClock)
@@ -228,7 +243,8 @@ TEST_F(ShareMemBadSegment, TooSmall)
 {
   make(4000);
   EXPECT_EXIT({ IOsharemem_client c(id_); }, testing::ExitedWithCode(1),
-              refusal("segment de 4000 octets trop petit \\(4560 attendus\\)"));
+              refusal(std::string("segment de 4000 octets trop petit \\(") + record_bytes +
+                      " attendus\\)"));
 }
 
 struct bad_field {
@@ -331,8 +347,9 @@ TEST_P(ShareMemExchange, DriverAndClientAgree)
   const exchange_case& c = std::get<1>(GetParam());
   std::string dir = driver_dir();
   int status = -1;
-  std::string out = run(dir + driver + " " + c.arguments + " -t 20 -- " + dir +
-                            "sharemem_shift_client 2>/dev/null",
+  const std::string launch = TEST_PROGRAM_LAUNCHER;
+  std::string out = run(launch + dir + driver + " " + c.arguments + " -t 20 -- " + launch +
+                            dir + "sharemem_shift_client 2>/dev/null",
                         status);
   EXPECT_EQ(status, 0) << c.title;
   EXPECT_EQ(out, c.expected) << c.title;

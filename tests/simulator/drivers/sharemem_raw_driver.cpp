@@ -21,15 +21,26 @@
 
 namespace {
 
-const size_t segment_bytes = 4561;
 const size_t at_input_clock = 0;
 const size_t at_output_clock = 8;
 const size_t at_semaphore = 16;
+#if defined(__i386__)
+// i386: the semaphore takes 16 bytes and the record has no padding, 4540
+// bytes; everything from the counts on moves up by 16.
+const size_t segment_bytes = 4541;
+const size_t at_nb_inputs = 32;
+const size_t at_nb_outputs = 36;
+const size_t at_values = 40;
+const size_t at_input_names = 440;
+const size_t at_output_names = 2490;
+#else
+const size_t segment_bytes = 4561;
 const size_t at_nb_inputs = 48;
 const size_t at_nb_outputs = 52;
 const size_t at_values = 56;
 const size_t at_input_names = 456;
 const size_t at_output_names = 2506;
+#endif
 const size_t name_bytes = 50;
 
 static_assert(sizeof(sem_t) <= at_nb_inputs - at_semaphore, "semaphore does not fit");
