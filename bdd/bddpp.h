@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <list>
 #include <map>
+#include <memory>
 #include <ostream>
 #include <set>
 #include <string>
@@ -103,21 +104,139 @@ struct bdd_node_key {
   }
 };
 
-typedef std::map<bdd_node_key, bdd_node*> bdd_node_map;
+// The unique table: a hash table on the node tuple, open addressing with
+// linear probing over node pointers. The package finds nodes by their
+// children; the key operations and the iteration (in key order, over a
+// snapshot) serve diagnostics and printers.
+class bdd_node_map {
+ public:
+  typedef std::pair<bdd_node_key, bdd_node*> value_type;
+  class iterator {
+   public:
+    iterator() : pos_(0) {}
+    iterator(std::shared_ptr<const std::vector<value_type>> snap, size_t pos)
+        : snap_(std::move(snap)), pos_(pos) {}
+    const value_type& operator*() const { return (*snap_)[pos_]; }
+    const value_type* operator->() const { return &(*snap_)[pos_]; }
+    iterator& operator++() {
+      pos_++;
+      return *this;
+    }
+    bool operator==(const iterator& o) const { return at_end() == o.at_end() && (at_end() || pos_ == o.pos_); }
+    bool operator!=(const iterator& o) const { return !(*this == o); }
 
+   private:
+    bool at_end() const { return !snap_ || pos_ >= snap_->size(); }
+    std::shared_ptr<const std::vector<value_type>> snap_;
+    size_t pos_;
+  };
+
+  bdd_node_map();
+  ~bdd_node_map();
+  bdd_node_map(const bdd_node_map&) = delete;
+  bdd_node_map& operator=(const bdd_node_map&) = delete;
+
+  size_t size() const { return used_ + foreign_.size(); }
+  bool empty() const { return size() == 0; }
+  // Node stored under (index, then, else, else polarity), or null.
+  bdd_node* find(long var_index, const bdd_node* then_node, const bdd_node* else_node,
+                 int else_link_type) const;
+  // Stores n under its own key, replacing the node stored there.
+  void insert(bdd_node* n);
+  // Erases the entry stored under n's key (whichever node it holds).
+  void erase_key_of(const bdd_node* n);
+  // Calls visit(node) for every stored node, in no particular order.
+  template <class F>
+  void for_each(F visit) const {
+    for_each_hashed(visit);
+    for_each_foreign(visit);
+  }
+  template <class F>
+  void for_each_hashed(F visit) const {
+    for (size_t i = 0; i < cap_; i++)
+      if (slots_[i] != 0) visit(node_of(slots_[i]));
+  }
+  template <class F>
+  void for_each_foreign(F visit) const {
+    for (const auto& e : foreign_) visit(e.second);
+  }
+  // Bytes taken by the table itself (not the nodes).
+  size_t memory_bytes() const { return cap_ * sizeof(uint64_t); }
+
+  size_t count(const bdd_node_key& k) const;
+  bdd_node* at(const bdd_node_key& k) const;
+  size_t erase(const bdd_node_key& k);
+  // Entry under k, made when absent; a node put there by hand is found
+  // under k by the package, whatever its own fields.
+  bdd_node*& operator[](const bdd_node_key& k);
+  iterator begin() const;
+  iterator end() const { return iterator(); }
+
+ private:
+  static uint64_t hash_of(long var_index, long then_id, long else_id, int else_plain);
+  static uint64_t hash_of(const bdd_node* n);
+  // A slot holds the node's address in its low 48 bits and the top 16 bits
+  // of its hash above them: most probes end without reading a node.
+  static bdd_node* node_of(uint64_t slot) {
+    return reinterpret_cast<bdd_node*>(slot & ((uint64_t(1) << 48) - 1));
+  }
+  size_t slot_of_key(const bdd_node_key& k) const;  // cap_ when absent
+  void remove_slot(size_t i);
+  void grow();
+
+  uint64_t* slots_;
+  size_t cap_;   // a power of two
+  size_t used_;
+  // Entries set by hand under a key that is not their node's own.
+  std::map<bdd_node_key, bdd_node*> foreign_;
+};
+
+// Dependency set of a node, computed from its children on first use and
+// kept until the node goes: most nodes are never asked for theirs.
+class bdd_dep_field {
+ public:
+  bdd_dep_field() : set_(nullptr) {}
+  ~bdd_dep_field() { delete set_; }
+  bdd_dep_field(const bdd_dep_field&) = delete;
+  bdd_dep_field& operator=(const bdd_dep_field&) = delete;
+
+  const bdd_index_set& get() const;
+  operator const bdd_index_set&() const { return get(); }
+  size_t size() const { return get().size(); }
+  bool empty() const { return get().empty(); }
+  size_t count(long index) const { return get().count(index); }
+  std::set<long> to_set() const { return get().to_set(); }
+  bool intersects(const bdd_index_set& other) const { return get().intersects(other); }
+  bool operator==(const bdd_index_set& other) const { return get() == other; }
+  bool operator!=(const bdd_index_set& other) const { return get() != other; }
+  bdd_index_set::const_iterator begin() const { return get().begin(); }
+  bdd_index_set::const_iterator end() const { return get().end(); }
+  void reset() {
+    delete set_;
+    set_ = nullptr;
+  }
+
+ private:
+  friend class bdd_node;
+  mutable bdd_index_set* set_;
+};
+
+// 64 bytes: the fields the operations read together come first.
 class bdd_node {
  public:
   bddpp_manager* internal_manager_ref;
-  int64_t internal_signature;
-  long internal_var_index;
-  bdd_index_set internal_var_index_dep;
-  long internal_local_id;
-  long internal_global_id;
-  long internal_mark;
-  int64_t internal_nb_refs;
-  int internal_else_link_type;
   bdd_node* internal_then;
   bdd_node* internal_else;
+  long internal_global_id;
+  int64_t internal_nb_refs;
+  bdd_dep_field internal_var_index_dep;
+  int32_t internal_var_index;
+  int32_t internal_local_id;
+  // Live handles on the node; what the reclaiming of dead nodes starts from.
+  uint32_t internal_handles;
+  int16_t internal_else_link_type;
+  int8_t internal_mark;
+  uint8_t internal_gc_mark;  // scratch of the reclaiming walk only
 
   bdd_node();
   bdd_node(bddpp_manager* manager_ref, long global_id, long var_index,
@@ -128,14 +247,14 @@ class bdd_node {
   bdd_node& operator=(const bdd_node&) = delete;
 
   bddpp_manager* my_manager() const { return internal_manager_ref; }
-  int64_t signature() const { return internal_signature; }
+  int64_t signature() const;
   long var_index() const { return internal_var_index; }
   std::set<long> var_index_dep() const { return internal_var_index_dep.to_set(); }
   int var_index_dep(long index) const {
     return internal_var_index_dep.count(index) ? 1 : 0;
   }
   long local_id() const { return internal_local_id; }
-  void local_id(long value) { internal_local_id = value; }
+  void local_id(long value) { internal_local_id = static_cast<int32_t>(value); }
   long global_id() const { return internal_global_id; }
   int else_link_type() const { return internal_else_link_type; }
   bdd_node* then_node() const { return internal_then; }
@@ -151,6 +270,15 @@ class bdd_node {
 
   // Unique-table key of this node (children must be alive).
   bdd_node_key key() const;
+
+  // Nodes come from blocks of the thread that makes them: no allocator
+  // bookkeeping per node, and neighbours in creation order share pages.
+  static void* operator new(size_t size);
+  static void operator delete(void* p, size_t size);
+
+ private:
+  friend class bdd_dep_field;
+  void compute_dependencies() const;
 };
 
 int64_t bdd_node_signature(long var_index, int else_link_type,
@@ -166,7 +294,10 @@ class bdd {
   bdd();
   bdd(bddpp_manager* manager_ref, int link_type_param, bdd_node* bdd_node_param);
   bdd(const bdd& instance);
+  // A moved-from handle is empty; moves leave the counts as they are.
+  bdd(bdd&& instance) noexcept;
   bdd& operator=(const bdd& instance);
+  bdd& operator=(bdd&& instance) noexcept;
   ~bdd();
 
   bddpp_manager* manager_ref() const { return internal_manager_ref; }
@@ -229,6 +360,17 @@ class bddpp_manager {
   // increments of the walks it saved.
   void Bdd_use_apply_cache(int on);
 
+  // Reclaiming of dead nodes: once the unique table holds more than the
+  // threshold (far above what small uses of the package reach), the
+  // connectives first free every node that no handle, no variable or
+  // association and no live node references, giving back the counts it
+  // held on its children. Global ids are never reused. Bdd_reclaim runs it
+  // now and returns the number of nodes freed; a threshold of 0 or less
+  // turns it off.
+  void Bdd_set_reclaim_threshold(long nodes);
+  long Bdd_reclaim_threshold() const { return internal_reclaim_threshold; }
+  long Bdd_reclaim();
+
   // ---- variables -----------------------------------------------------------
   bdd_node* New_node_var_last(const std::string& name_var);
   bdd New_var_last(const std::string& name_var);
@@ -267,19 +409,19 @@ class bddpp_manager {
                     int& link_type_result);
   bdd_node* Bdd_or(int x_link_type, bdd_node* x, int y_link_type, bdd_node* y,
                    int& link_type_result);
-  bdd Bdd_and(bdd x, bdd y);
-  bdd Bdd_or(bdd x, bdd y);
-  bdd Bdd_not(bdd x);
-  bdd Bdd_nand(bdd x, bdd y);
-  bdd Bdd_nor(bdd x, bdd y);
-  bdd Bdd_xor(bdd x, bdd y);
-  bdd Bdd_xnor(bdd x, bdd y);
-  bdd Bdd_eq(bdd f, bdd g);
-  bdd Bdd_implication(bdd x, bdd y);
-  bdd Bdd_ite(bdd bdd_if, bdd bdd_then, bdd bdd_else);
-  bdd Bdd_ite(int linktype, long index, bdd bdd_then, bdd bdd_else);
-  bdd Bdd_then(bdd f);
-  bdd Bdd_else(bdd f);
+  bdd Bdd_and(const bdd& x, const bdd& y);
+  bdd Bdd_or(const bdd& x, const bdd& y);
+  bdd Bdd_not(const bdd& x);
+  bdd Bdd_nand(const bdd& x, const bdd& y);
+  bdd Bdd_nor(const bdd& x, const bdd& y);
+  bdd Bdd_xor(const bdd& x, const bdd& y);
+  bdd Bdd_xnor(const bdd& x, const bdd& y);
+  bdd Bdd_eq(const bdd& f, const bdd& g);
+  bdd Bdd_implication(const bdd& x, const bdd& y);
+  bdd Bdd_ite(const bdd& bdd_if, const bdd& bdd_then, const bdd& bdd_else);
+  bdd Bdd_ite(int linktype, long index, const bdd& bdd_then, const bdd& bdd_else);
+  bdd Bdd_then(const bdd& f);
+  bdd Bdd_else(const bdd& f);
   bdd Bdd_if(bdd f);
   bdd Bdd_dup(bdd x);
   void Bdd_free(bdd x);
@@ -563,6 +705,14 @@ class bddpp_manager {
     uint64_t repeats;   // walks saved by the memo
     size_t slot;        // its place in internal_apply_slots
   };
+  void reclaim_if_due() {
+    if (internal_reclaim_at > 0 &&
+        static_cast<long>(internal_bdd_node_map->size()) > internal_reclaim_at)
+      reclaim_now();
+  }
+  void reclaim_now();
+  long internal_reclaim_threshold;
+  long internal_reclaim_at;  // table size that starts the next reclaiming
   // Scratch literal table of Bdd_cube_reduce by a cube: every entry 2.
   std::vector<int> internal_cube_table;
   int internal_apply_cache_on = 1;

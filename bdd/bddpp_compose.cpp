@@ -198,6 +198,9 @@ bdd_node* Bdd_isomorphe_by_name(bddpp_manager* man_isomorphe,
 
   bdd_node* then_copy =
       Bdd_isomorphe_by_name(man_isomorphe, man_orig, bdd_node_orig->internal_then);
+  // Held while the else side is copied: that copy may run connectives,
+  // which reclaim what no handle holds.
+  bdd then_held(man_isomorphe, 1, then_copy);
   bdd_node* else_copy =
       Bdd_isomorphe_by_name(man_isomorphe, man_orig, bdd_node_orig->internal_else);
   int else_type = bdd_node_orig->internal_else_link_type;

@@ -1,5 +1,6 @@
 // The manager: construction, variables, lookups and renaming.
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <vector>
@@ -8,6 +9,18 @@
 #include "bddpp.h"
 
 std::string Bdd_version() { return "3.4e"; }
+
+namespace {
+
+// Table size past which the connectives first reclaim dead nodes: 64 MB
+// of nodes, far above what the programs' tests and examples build. A build
+// may lower it to run the whole test suite with reclaiming on.
+#ifndef BDD_DEFAULT_RECLAIM_THRESHOLD
+#define BDD_DEFAULT_RECLAIM_THRESHOLD (1L << 20)
+#endif
+const long default_reclaim_threshold = BDD_DEFAULT_RECLAIM_THRESHOLD;
+
+}  // namespace
 
 bddpp_manager::bddpp_manager()
     : internal_bdd_vars(0),
@@ -18,7 +31,9 @@ bddpp_manager::bddpp_manager()
       internal_idtoindex_table(new long[16]),
       internal_assoc_var_table(new bdd_node*[16]),
       internal_bdd_node_map(new bdd_node_map),
-      internal_bdd_node_one(nullptr) {
+      internal_bdd_node_one(nullptr),
+      internal_reclaim_threshold(default_reclaim_threshold),
+      internal_reclaim_at(default_reclaim_threshold) {
   for (int k = 0; k < 16; k++) {
     internal_variables_table[k] = nullptr;
     internal_idtoindex_table[k] = -1;
@@ -37,7 +52,9 @@ bddpp_manager::bddpp_manager(bddpp_manager* pman)
       internal_assoc_var_table(new bdd_node*[pman->internal_max_bdd_vars]),
       internal_bdd_node_map(new bdd_node_map),
       internal_names_map(pman->internal_names_map),
-      internal_bdd_node_one(nullptr) {
+      internal_bdd_node_one(nullptr),
+      internal_reclaim_threshold(default_reclaim_threshold),
+      internal_reclaim_at(default_reclaim_threshold) {
   for (long k = 0; k < internal_max_bdd_vars; k++) {
     internal_variables_table[k] = nullptr;
     internal_idtoindex_table[k] = -1;
@@ -63,7 +80,18 @@ bddpp_manager::~bddpp_manager() {
   if (internal_bdd_node_map != nullptr) {
     std::vector<bdd_node*> nodes;
     nodes.reserve(internal_bdd_node_map->size());
-    for (auto& entry : *internal_bdd_node_map) nodes.push_back(entry.second);
+    bdd_node_map& table = *internal_bdd_node_map;
+    table.for_each_hashed([&](bdd_node* n) { nodes.push_back(n); });
+    // An entry set by hand may hold a node that is also under its own key.
+    table.for_each_foreign([&](bdd_node* n) {
+      if (n == nullptr) return;
+      bool hashed = n->internal_var_index >= 0 && n->internal_then != nullptr &&
+                    n->internal_else != nullptr &&
+                    table.find(n->internal_var_index, n->internal_then, n->internal_else,
+                               n->internal_else_link_type) == n;
+      if (!hashed && std::find(nodes.begin(), nodes.end(), n) == nodes.end())
+        nodes.push_back(n);
+    });
     // The whole table goes: no node needs to leave it one by one (and a
     // node's key reads children that may already be gone).
     for (bdd_node* n : nodes) {

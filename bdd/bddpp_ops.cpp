@@ -262,31 +262,35 @@ void bddpp_manager::apply_report(bool is_or, int xl, bdd_node* x, int yl,
 // Connectives on handles. Operands of composed connectives are built one
 // statement at a time so that nodes are always created in the same order.
 
-bdd bddpp_manager::Bdd_and(bdd x, bdd y) {
+bdd bddpp_manager::Bdd_and(const bdd& x, const bdd& y) {
+  // Between two top-level operations no node is held but by a handle, a
+  // variable, an association or another node: dead ones can go.
+  reclaim_if_due();
   int r = 1;
   bdd_node* n = Bdd_and(x.link_type(), x.node(), y.link_type(), y.node(), r);
   return bdd(this, r, n);
 }
 
-bdd bddpp_manager::Bdd_or(bdd x, bdd y) {
+bdd bddpp_manager::Bdd_or(const bdd& x, const bdd& y) {
+  reclaim_if_due();
   int r = 1;
   bdd_node* n = Bdd_or(x.link_type(), x.node(), y.link_type(), y.node(), r);
   return bdd(this, r, n);
 }
 
-bdd bddpp_manager::Bdd_not(bdd x) { return bdd(this, -x.link_type(), x.node()); }
+bdd bddpp_manager::Bdd_not(const bdd& x) { return bdd(this, -x.link_type(), x.node()); }
 
-bdd bddpp_manager::Bdd_nand(bdd x, bdd y) {
+bdd bddpp_manager::Bdd_nand(const bdd& x, const bdd& y) {
   bdd a = Bdd_and(x, y);
   return Bdd_not(a);
 }
 
-bdd bddpp_manager::Bdd_nor(bdd x, bdd y) {
+bdd bddpp_manager::Bdd_nor(const bdd& x, const bdd& y) {
   bdd o = Bdd_or(x, y);
   return Bdd_not(o);
 }
 
-bdd bddpp_manager::Bdd_xor(bdd x, bdd y) {
+bdd bddpp_manager::Bdd_xor(const bdd& x, const bdd& y) {
   bdd ny = Bdd_not(y);
   bdd left = Bdd_and(x, ny);
   bdd nx = Bdd_not(x);
@@ -294,26 +298,26 @@ bdd bddpp_manager::Bdd_xor(bdd x, bdd y) {
   return Bdd_or(left, right);
 }
 
-bdd bddpp_manager::Bdd_xnor(bdd x, bdd y) {
+bdd bddpp_manager::Bdd_xnor(const bdd& x, const bdd& y) {
   bdd e = Bdd_xor(x, y);
   return Bdd_not(e);
 }
 
-bdd bddpp_manager::Bdd_eq(bdd f, bdd g) { return Bdd_xnor(f, g); }
+bdd bddpp_manager::Bdd_eq(const bdd& f, const bdd& g) { return Bdd_xnor(f, g); }
 
-bdd bddpp_manager::Bdd_implication(bdd x, bdd y) {
+bdd bddpp_manager::Bdd_implication(const bdd& x, const bdd& y) {
   bdd nx = Bdd_not(x);
   return Bdd_or(nx, y);
 }
 
-bdd bddpp_manager::Bdd_ite(bdd bdd_if, bdd bdd_then, bdd bdd_else) {
+bdd bddpp_manager::Bdd_ite(const bdd& bdd_if, const bdd& bdd_then, const bdd& bdd_else) {
   bdd left = Bdd_and(bdd_if, bdd_then);
   bdd nif = Bdd_not(bdd_if);
   bdd right = Bdd_and(nif, bdd_else);
   return Bdd_or(left, right);
 }
 
-bdd bddpp_manager::Bdd_ite(int linktype, long index, bdd bdd_then, bdd bdd_else) {
+bdd bddpp_manager::Bdd_ite(int linktype, long index, const bdd& bdd_then, const bdd& bdd_else) {
   bdd_node* cond = nullptr;
   if (index == -1) {
     cond = internal_bdd_node_one;
@@ -329,14 +333,14 @@ bdd bddpp_manager::Bdd_ite(int linktype, long index, bdd bdd_then, bdd bdd_else)
 // ---------------------------------------------------------------------------
 // Cofactors
 
-bdd bddpp_manager::Bdd_then(bdd f) {
+bdd bddpp_manager::Bdd_then(const bdd& f) {
   bdd_node* n = f.node();
   if (n == nullptr) return bdd();
   if (n->internal_var_index == -1) return Bdd_one();
   return bdd(this, f.link_type(), n->internal_then);
 }
 
-bdd bddpp_manager::Bdd_else(bdd f) {
+bdd bddpp_manager::Bdd_else(const bdd& f) {
   bdd_node* n = f.node();
   if (n == nullptr) return bdd();
   if (n->internal_var_index == -1) return Bdd_one();

@@ -149,13 +149,13 @@ std::ostream& bddpp_manager::Bdd_stats(std::ostream& os) {
   os << "memory adress: " << static_cast<const void*>(this)
      << " Version: " << Bdd_version() << std::endl;
   os << "bdd constant number: 1" << std::endl;
-  os << "-: 1 --> " << internal_bdd_node_one->internal_signature << std::endl;
+  os << "-: 1 --> " << internal_bdd_node_one->signature() << std::endl;
   os << "bdd variables number: " << internal_bdd_vars << std::endl;
   if (internal_bdd_vars > 0) {
     os << "Index: name --> signature" << std::endl;
     for (long i = 0; i < internal_bdd_vars; i++)
       os << i << ": " << internal_names_table[i] << " --> "
-         << internal_variables_table[i]->internal_signature << std::endl;
+         << internal_variables_table[i]->signature() << std::endl;
   }
   os << std::endl;
   if (internal_bdd_node_map != nullptr) {
@@ -167,7 +167,7 @@ std::ostream& bddpp_manager::Bdd_stats(std::ostream& os) {
     for (auto& entry : *internal_bdd_node_map) {
       bdd_node* f = entry.second;
       if (f == nullptr) continue;
-      os << f->internal_global_id << ": " << f->internal_signature << " ("
+      os << f->internal_global_id << ": " << f->signature() << " ("
          << f->internal_nb_refs << ")" << std::endl;
       if (f->internal_var_index >= 0) {
         if (f->internal_nb_refs <= 0) useless++;
