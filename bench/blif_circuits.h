@@ -47,9 +47,13 @@ inline void write_bench_circuit(const std::string& path, int n, unsigned seed)
         for (const std::string& s : ins)
             f << " " << s;
         f << " " << target << "\n";
+        // Every row fixes the first input to the same value: no cover is a
+        // tautology, which abc's strash refuses.
+        char lead = "01"[rng() % 2];
         int rows = 1 + static_cast<int>(rng() % 3);
         for (int r = 0; r < rows; r++) {
-            for (int k = 0; k < fanin; k++)
+            f << lead;
+            for (int k = 1; k < fanin; k++)
                 f << "01-"[rng() % 3];
             f << " 1\n";
         }
