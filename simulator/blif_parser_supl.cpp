@@ -1,7 +1,6 @@
 #include "blif_parser_supl.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -95,16 +94,50 @@ void bliferror(const char* msg)
     std::cerr << " --> in " << location(blif_token_line) << std::endl;
 }
 
+namespace {
+
+// Decimal digits of v at out; the position after them.
+char* put_int(char* out, int v)
+{
+    char digits[12];
+    int n = 0;
+    unsigned u = v < 0 ? 0u - static_cast<unsigned>(v) : static_cast<unsigned>(v);
+    do {
+        digits[n++] = static_cast<char>('0' + u % 10);
+        u /= 10;
+    } while (u != 0);
+    if (v < 0) *out++ = '-';
+    while (n > 0) *out++ = digits[--n];
+    return out;
+}
+
+}  // namespace
+
 void blif_trace_line(int a, int b, const char* msg, int trace, std::ostream& os)
 {
     if (trace != 1) return;
-    // One write per line: the trace has a line per reduction.
-    char head[48];
-    int n = b != 1 ? std::snprintf(head, sizeof head, "%d,%d --> ", a, b)
-                   : std::snprintf(head, sizeof head, "%d --> ", a);
-    os.write(head, n);
-    os.write(msg, static_cast<std::streamsize>(std::strlen(msg)));
-    os.put('\n');
+    // One write per line (the trace has a line per reduction), formatted
+    // here rather than through the stream's insertions.
+    char line[256];
+    char* out = put_int(line, a);
+    if (b != 1) {
+        *out++ = ',';
+        out = put_int(out, b);
+    }
+    static const char arrow[] = " --> ";
+    std::memcpy(out, arrow, sizeof arrow - 1);
+    out += sizeof arrow - 1;
+    size_t len = std::strlen(msg);
+    if (static_cast<size_t>(line + sizeof line - out) > len) {
+        std::memcpy(out, msg, len);
+        out += len;
+        *out++ = '\n';
+        os.write(line, out - line);
+    } else {
+        os.write(line, out - line);
+        os.write(msg, static_cast<std::streamsize>(len));
+        os.put('\n');
+    }
 }
 
 void blif_debuger_law(int a, int b, const char* msg, int trace, std::ostream& os)
