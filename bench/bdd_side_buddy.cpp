@@ -5,7 +5,9 @@
 #include <sys/resource.h>
 
 #include <ctime>
+#include <cmath>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "bdd_workloads.h"
@@ -57,7 +59,7 @@ int main(int argc, char** argv) {
   bdd_done();
   struct rusage ru;
   getrusage(RUSAGE_SELF, &ru);
-  std::printf("buddy %s %d nodes=%ld sat=%.0f ms=%.1f rss_kb=%ld\n", args.problem.c_str(),
-              args.n, nodes, sat, ms, ru.ru_maxrss);
+  std::printf("buddy %s %d nodes=%ld sat=%s ms=%.1f rss_kb=%ld\n", args.problem.c_str(),
+              args.n, nodes, workloads::sat_text(sat).c_str(), ms, ru.ru_maxrss);
   return 0;
 }

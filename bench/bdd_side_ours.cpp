@@ -5,7 +5,9 @@
 
 #include <ctime>
 #include <cmath>
+#include <cmath>
 #include <cstdio>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -83,8 +85,8 @@ int main(int argc, char** argv) {
   double sat = std::ldexp(d, static_cast<int>(ours.m.Nb_bdd_vars()));
   struct rusage ru;
   getrusage(RUSAGE_SELF, &ru);
-  std::printf("ours %s %d nodes=%ld sat=%.0f ms=%.1f rss_kb=%ld table=%zu\n",
-              args.problem.c_str(), args.n, plain_node_count(roots), sat, ms,
+  std::printf("ours %s %d nodes=%ld sat=%s ms=%.1f rss_kb=%ld table=%zu\n",
+              args.problem.c_str(), args.n, plain_node_count(roots), workloads::sat_text(sat).c_str(), ms,
               ru.ru_maxrss, ours.m.internal_bdd_node_map->size());
   return 0;
 }

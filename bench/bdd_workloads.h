@@ -6,6 +6,7 @@
 #ifndef BENCH_BDD_WORKLOADS_H
 #define BENCH_BDD_WORKLOADS_H
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -102,6 +103,15 @@ inline Args parse(int argc, char** argv) {
     std::exit(2);
   }
   return r;
+}
+
+// Satisfying assignments, or "overflow" past what a double holds (the
+// libraries disagree on how to say it).
+inline std::string sat_text(double sat) {
+  if (!std::isfinite(sat)) return "overflow";
+  char buf[400];
+  std::snprintf(buf, sizeof buf, "%.0f", sat);
+  return buf;
 }
 
 template <class A>
