@@ -6,6 +6,8 @@
 
 #include <cstring>
 #include <iostream>
+#include <unordered_map>
+#include <utility>
 
 #include "b_autom_dec.h"
 #include "formspp.h"
@@ -88,7 +90,6 @@ b_automaton::~b_automaton()
     delete[] outputs;
     delete[] locals;
     delete[] initial_values;
-    order_.clear();
     if (wood != nullptr) {
         wood->shared_manager = 0;
         delete wood;
@@ -291,6 +292,7 @@ void b_automaton::reverse_output(int i)
     long idx = index_output(i);
     if (idx < 0) return;
     wood->append_not_expression(idx);
+    layout_valid_ = false;
 }
 
 void b_automaton::etat_init(int* values)
@@ -317,7 +319,7 @@ std::list<long> b_automaton::sort()
     nb_level = wood->compute_dates();
     std::list<long> loops = wood->loop_detection();
     // Ready the order now, so that the first step costs what the others do.
-    rebuild_order();
+    rebuild_layout();
     return loops;
 }
 
@@ -348,60 +350,170 @@ std::list<std::string> b_automaton::identify_undef_variables()
     return undef;
 }
 
-// The order earliest_sort() gives depends only on which variables have an
-// equation, their early dates and the number of levels; the order of the
-// previous step is reused while none of these changed. The counts are
-// checked here, each equation and its date as the step reaches it.
-bool b_automaton::order_counts_hold() const
+// ---------------------------------------------------------------------------
+// The step's layout
+
+// The order earliest_sort() gives depends only on which equations the table
+// holds, their early dates and the number of levels; the dates change only
+// with the dating (sort() rebuilds), the rest is compared here, the table
+// as one block of memory.
+bool b_automaton::layout_holds() const
 {
-    long count = wood->exp_number();
-    return wood->nb_level == order_levels_ && count == order_count_ &&
-           static_cast<long>(order_.size()) == count;
+    if (!layout_valid_) return false;
+    long n = wood->Nb_bdd_vars();
+    if (wood->exp_table != layout_table_ || n != layout_vars_ || wood->nb_level != layout_levels_ ||
+        wood->exp_number() != layout_count_)
+        return false;
+    return n == 0 ||
+           std::memcmp(wood->exp_table, layout_entries_.data(), n * sizeof(Bddexpression*)) == 0;
 }
 
-void b_automaton::rebuild_order()
+void b_automaton::rebuild_layout()
 {
-    order_.clear();
+    flat_nodes_.assign(1, flat_node{-1, 0, 0});  // the terminal
+    flat_order_.clear();
+    memo_.clear();
     Bddexpression** table = wood->Exp_table();
-    for (long idx : wood->earliest_sort())
-        order_.push_back(ordered_equation{idx, table[idx], table[idx]->early_date});
-    order_levels_ = wood->nb_level;
-    order_count_ = wood->exp_number();
+    long nb_vars = wood->pbddman->Nb_bdd_vars();
+    for (long idx : wood->earliest_sort()) {
+        flat_equation fe{idx, kByPackage, 0, table[idx]};
+        flatten(fe, table[idx]->bddexp, nb_vars);
+        flat_order_.push_back(fe);
+    }
+    flat_nodes_.shrink_to_fit();
+    layout_table_ = wood->exp_table;
+    layout_vars_ = wood->Nb_bdd_vars();
+    layout_levels_ = wood->nb_level;
+    layout_count_ = wood->exp_number();
+    layout_entries_.assign(wood->exp_table, wood->exp_table + layout_vars_);
+    layout_valid_ = true;
+}
+
+// Copies member's nodes into the flat array, children before parents. A
+// member the copy cannot hold (empty, a variable outside the manager, more
+// nodes than a reference can address) is left to the package's evaluation.
+void b_automaton::flatten(flat_equation& fe, const bdd& member, long nb_vars)
+{
+    bdd_node* root = member.node();
+    if (root == nullptr) return;
+    const size_t start = flat_nodes_.size();
+    std::unordered_map<const bdd_node*, uint32_t> position;
+    auto ref_of = [&](const bdd_node* n) -> uint32_t {
+        if (n->internal_var_index == -1) return 0;
+        return position.at(n) << 1;
+    };
+    // Post-order without recursion: deep members must not exhaust the stack.
+    std::vector<std::pair<const bdd_node*, bool>> stack{{root, false}};
+    bool ok = true;
+    while (!stack.empty() && ok) {
+        auto [n, expanded] = stack.back();
+        stack.pop_back();
+        long v = n->internal_var_index;
+        if (v == -1 || position.count(n) != 0) continue;
+        if (v < 0 || v >= nb_vars) {
+            ok = false;
+            break;
+        }
+        if (!expanded) {
+            stack.push_back({n, true});
+            stack.push_back({n->internal_else, false});
+            stack.push_back({n->internal_then, false});
+            continue;
+        }
+        if (flat_nodes_.size() >= 0x7fffffffu) {
+            ok = false;
+            break;
+        }
+        uint32_t else_ref = ref_of(n->internal_else) | (n->internal_else_link_type == -1 ? 1u : 0u);
+        position.emplace(n, static_cast<uint32_t>(flat_nodes_.size()));
+        flat_nodes_.push_back(flat_node{static_cast<int32_t>(v), ref_of(n->internal_then), else_ref});
+    }
+    if (!ok) {
+        flat_nodes_.resize(start);
+        return;
+    }
+    uint32_t polarity = member.link_type() == -1 ? 1u : 0u;
+    fe.root = ref_of(root) | polarity;
+    fe.first = static_cast<uint32_t>(start);
+    size_t block = flat_nodes_.size() - start;
+    if (memo_.size() < block) memo_.resize(block);
+}
+
+namespace {
+
+inline uint8_t neg3(uint8_t v) { return v == 2 ? 2 : v ^ 1; }
+
+}  // namespace
+
+// The package's three-valued evaluation on the flat copy: one path while
+// the values are known; from the first unknown variable on, every node of
+// the block below it is valued bottom-up (value(n) depends only on n, so
+// this is the package's memoised walk, with unreachable nodes valued too).
+int b_automaton::eval_flat(const flat_equation& fe)
+{
+    const flat_node* nodes = flat_nodes_.data();
+    const uint8_t* values = values_.data();
+    uint32_t ref = fe.root;
+    while (true) {
+        const flat_node& n = nodes[ref >> 1];
+        if (n.var < 0) return (ref & 1) ? 0 : 1;
+        uint8_t v = values[n.var];
+        if (v == 2) break;
+        ref = (v == 1 ? n.then_ref : n.else_ref) ^ (ref & 1);
+    }
+    const uint32_t first = fe.first, last = ref >> 1;
+    uint8_t* memo = memo_.data();
+    auto value_of = [&](uint32_t child) -> uint8_t {
+        uint32_t at = child >> 1;
+        uint8_t r = at == 0 ? 1 : memo[at - first];
+        return (child & 1) ? neg3(r) : r;
+    };
+    for (uint32_t k = first; k <= last; k++) {
+        const flat_node& n = nodes[k];
+        uint8_t v = values[n.var];
+        uint8_t r;
+        if (v == 1) {
+            r = value_of(n.then_ref);
+        } else if (v == 0) {
+            r = value_of(n.else_ref);
+        } else {
+            uint8_t t = value_of(n.then_ref), e = value_of(n.else_ref);
+            r = t == e ? t : 2;
+        }
+        memo[k - first] = r;
+    }
+    uint8_t r = memo[last - first];
+    return (ref & 1) ? neg3(r) : r;
 }
 
 int b_automaton::evaluation_etat_suivant(int* current, int verbose, int* next)
 {
     if (wood == nullptr) return 0;
     bddpp_manager* man = wood->pbddman;
-    size_t bytes = static_cast<size_t>(man->Nb_bdd_vars()) * sizeof(int);
-    if (bytes > 0) std::memcpy(next, current, bytes);
-    if (!order_counts_hold()) rebuild_order();
+    const long nv = man->Nb_bdd_vars();
+    if (nv > 0) std::memcpy(next, current, static_cast<size_t>(nv) * sizeof(int));
+    if (!layout_holds()) rebuild_layout();
 
-    // The forest's tables do not move during a step.
-    Bddexpression** table = wood->Exp_table();
-    long nb_vars = wood->Nb_bdd_vars();
+    // The package reads 1 as true, 2 as unknown and anything else as false.
+    values_.resize(static_cast<size_t>(nv));
+    for (long k = 0; k < nv; k++) {
+        int c = current[k];
+        values_[k] = c == 1 ? 1 : (c == 2 ? 2 : 0);
+    }
+
     int success = 1;
     std::string report;
-    for (size_t k = 0; k < order_.size(); k++) {
-        const ordered_equation& o = order_[k];
-        if (o.index >= nb_vars || table[o.index] != o.equation ||
-            o.equation->early_date != o.early_date) {
-            // The forest changed since the order was made: start again.
-            rebuild_order();
-            std::memcpy(next, current, bytes);
-            success = 1;
-            report.clear();
-            k = static_cast<size_t>(-1);
-            continue;
-        }
-        int r = man->Bdd_eval_for_literal(o.equation->bddexp, next);
-        next[o.index] = r;
+    for (const flat_equation& fe : flat_order_) {
+        int r = fe.root != kByPackage ? eval_flat(fe)
+                                      : man->Bdd_eval_for_literal(fe.equation->bddexp, next);
+        next[fe.index] = r;
+        values_[fe.index] = static_cast<uint8_t>(r);
         if (r == 2) {
             success = 0;
             if (verbose) {
                 report += "ERROR IN EVALUATION: \n\n";
                 report += " because the variable ";
-                report += man->Print_sop_to_String("+", ".", "!", "", o.equation->bddvar, 1);
+                report += man->Print_sop_to_String("+", ".", "!", "", fe.equation->bddvar, 1);
                 report += "  depends on ";
                 report += man->Print_sop_to_String("+", ".", "!", "", man->Literals_to_bdd(next), 1);
                 report += "\n\n and I don't know how to evaluate it!\n";
@@ -410,7 +522,7 @@ int b_automaton::evaluation_etat_suivant(int* current, int verbose, int* next)
     }
     // Nothing to evaluate (latches only) is a step; an order that leaves
     // out the forest's equations is not.
-    if (order_.empty() && wood->exp_number() > 0) {
+    if (flat_order_.empty() && wood->exp_number() > 0) {
         if (verbose) fl_show_Smessages("ERROR IN SORTING EQUATIONS ... ");
         return 0;
     }

@@ -27,6 +27,7 @@
 // Value vectors (one int per variable index: 0 false, 1 true, 2 unknown)
 // belong to the caller; the automaton keeps no simulation state.
 
+#include <cstdint>
 #include <fstream>
 #include <list>
 #include <ostream>
@@ -204,21 +205,43 @@ class b_automaton {
  private:
   // Variable index of every group position, computed once from the names.
   std::vector<long> idx_sv_, idx_nsv_, idx_in_, idx_out_, idx_loc_;
-  // Evaluation order of the last step, checked against the forest before
-  // reuse so that it is the order earliest_sort() would give.
-  struct ordered_equation {
-    long index;
-    Bddexpression* equation;
-    long early_date;
+  // The step's layout, made after the dating: every equation's right
+  // member copied into one flat array of nodes, equations in evaluation
+  // order, each block in post-order (children first, root last). A node
+  // reference is (position << 1) | complemented; position 0 is the
+  // terminal (constant 1). It is rebuilt by sort() and reverse_output(), and
+  // at a step that finds the forest's table, level count, equation count or
+  // variable count changed; a right member changed in place in the forest
+  // shows after the next sort().
+  struct flat_node {
+    int32_t var;
+    uint32_t then_ref;
+    uint32_t else_ref;
   };
-  std::vector<ordered_equation> order_;
-  long order_levels_ = -1;
-  long order_count_ = -1;
+  struct flat_equation {
+    long index;              // variable the equation defines
+    uint32_t root;           // reference of the root, or kByPackage
+    uint32_t first;          // first node of the block
+    Bddexpression* equation; // read only for a report or by the package
+  };
+  static const uint32_t kByPackage = 0xffffffffu;
+  std::vector<flat_node> flat_nodes_;
+  std::vector<flat_equation> flat_order_;
+  std::vector<uint8_t> values_;   // the step's values as bytes
+  std::vector<uint8_t> memo_;     // three-valued values of one block
+  bool layout_valid_ = false;
+  Bddexpression** layout_table_ = nullptr;
+  long layout_vars_ = -1;
+  long layout_levels_ = -1;
+  long layout_count_ = -1;
+  std::vector<Bddexpression*> layout_entries_;  // the table it was made from
   std::vector<int> latch_buffer_;  // next-state values of one step
 
   void compute_indices();
-  bool order_counts_hold() const;
-  void rebuild_order();
+  bool layout_holds() const;
+  void rebuild_layout();
+  void flatten(flat_equation& fe, const bdd& member, long nb_vars);
+  int eval_flat(const flat_equation& fe);
 };
 
 // ---- analyses and composition: free functions -------------------------------

@@ -2,14 +2,17 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <map>
 #include <set>
 #include <sstream>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "blif_parser.tab.hpp"
-#include "complement_set.h"
 #include "g_ostream.h"
 #include "list.h"
 
@@ -91,12 +94,50 @@ void bliferror(const char* msg)
     std::cerr << " --> in " << location(blif_token_line) << std::endl;
 }
 
+namespace {
+
+// Decimal digits of v at out; the position after them.
+char* put_int(char* out, int v)
+{
+    char digits[12];
+    int n = 0;
+    unsigned u = v < 0 ? 0u - static_cast<unsigned>(v) : static_cast<unsigned>(v);
+    do {
+        digits[n++] = static_cast<char>('0' + u % 10);
+        u /= 10;
+    } while (u != 0);
+    if (v < 0) *out++ = '-';
+    while (n > 0) *out++ = digits[--n];
+    return out;
+}
+
+}  // namespace
+
 void blif_trace_line(int a, int b, const char* msg, int trace, std::ostream& os)
 {
     if (trace != 1) return;
-    os << a;
-    if (b != 1) os << "," << b;
-    os << " --> " << msg << "\n";
+    // One write per line (the trace has a line per reduction), formatted
+    // here rather than through the stream's insertions.
+    char line[256];
+    char* out = put_int(line, a);
+    if (b != 1) {
+        *out++ = ',';
+        out = put_int(out, b);
+    }
+    static const char arrow[] = " --> ";
+    std::memcpy(out, arrow, sizeof arrow - 1);
+    out += sizeof arrow - 1;
+    size_t len = std::strlen(msg);
+    if (static_cast<size_t>(line + sizeof line - out) > len) {
+        std::memcpy(out, msg, len);
+        out += len;
+        *out++ = '\n';
+        os.write(line, out - line);
+    } else {
+        os.write(line, out - line);
+        os.write(msg, static_cast<std::streamsize>(len));
+        os.put('\n');
+    }
 }
 
 void blif_debuger_law(int a, int b, const char* msg, int trace, std::ostream& os)
@@ -344,6 +385,16 @@ std::string not_a_name(const std::string& w)
                             : " is not a name (letters, digits, _ and @, not beginning with a digit)");
 }
 
+// The names in byte-wise order: sorted once, then each added at the end.
+std::set<std::string> sorted(const std::unordered_set<std::string>& names)
+{
+    std::vector<std::string> v(names.begin(), names.end());
+    std::sort(v.begin(), v.end());
+    std::set<std::string> result;
+    for (std::string& name : v) result.emplace_hint(result.end(), std::move(name));
+    return result;
+}
+
 class blif_prepass {
  public:
     explicit blif_prepass(class_blif_parser& parser) : p(parser) {}
@@ -358,9 +409,11 @@ class blif_prepass {
     int state = 0;
     bool in_block = false;  // after a .names line: the lines that follow are rows
     int errors = 0;
-    std::set<std::string> inputs, outputs, latch_inputs, latch_outputs, locals;
+    // Hashed: the pre-pass only asks whether a name is known; the sorted
+    // sets the declaration record wants are made once at the end.
+    std::unordered_set<std::string> inputs, outputs, latch_inputs, latch_outputs, locals;
     std::list<std::string> next_names, state_names;
-    std::map<std::string, int> output_line, latch_line, block_line;
+    std::unordered_map<std::string, int> output_line, latch_line, block_line;
 
     void error(int line, const std::string& text)
     {
@@ -536,7 +589,7 @@ size_t blif_prepass::names_line(const std::vector<blif_word>& w, size_t at)
         }
     }
     if (!defined.empty()) {
-        std::map<std::string, int>::iterator first = block_line.find(defined);
+        auto first = block_line.find(defined);
         if (first != block_line.end()) {
             std::ostringstream os;
             os << "second .names block for " << quoted(defined) << " (the first is at line "
@@ -575,7 +628,7 @@ size_t blif_prepass::latch(const std::vector<blif_word>& w, size_t at)
     if (!ok) return i;
     const std::string& in = fields[0].text;
     const std::string& out = fields[1].text;
-    std::map<std::string, int>::iterator first = latch_line.find(out);
+    auto first = latch_line.find(out);
     if (first != latch_line.end()) {
         std::ostringstream os;
         os << "latch output " << quoted(out) << " is defined twice (the first is at line "
@@ -616,19 +669,24 @@ void blif_prepass::plain_word(const blif_word& x, word_role role)
 
 void blif_prepass::finish()
 {
-    // Only latches and blocks give a name its value.
-    for (const auto& l : latch_line)
+    // Only latches and blocks give a name its value. Messages in name
+    // order, whatever the order of the hashed tables.
+    std::map<std::string, int> latch_lines(latch_line.begin(), latch_line.end());
+    for (const auto& l : latch_lines)
         if (inputs.count(l.first))
             error(l.second, "latch output " + quoted(l.first) + " is also an input");
-    for (const auto& b : block_line) {
+    std::map<std::string, int> misplaced_blocks;
+    for (const auto& b : block_line)
+        if (inputs.count(b.first) || latch_outputs.count(b.first)) misplaced_blocks.insert(b);
+    for (const auto& b : misplaced_blocks) {
         if (inputs.count(b.first))
             error(b.second, "a .names block cannot drive the input " + quoted(b.first));
-        else if (latch_outputs.count(b.first))
+        else
             error(b.second, "a .names block cannot drive the latch output " + quoted(b.first));
     }
 
-    locals = priv(locals, latch_outputs);
-    locals = priv(locals, latch_inputs);
+    for (const std::string& name : latch_outputs) locals.erase(name);
+    for (const std::string& name : latch_inputs) locals.erase(name);
 
     std::set<std::string> both;
     for (const std::string& name : inputs)
@@ -644,7 +702,10 @@ void blif_prepass::finish()
         p.preparse_ok = 0;
         return;
     }
-    p.declaration = new b_autom_dec(state_names, next_names, inputs, outputs, locals);
+    std::set<std::string> sorted_inputs = sorted(inputs), sorted_outputs = sorted(outputs),
+                          sorted_locals = sorted(locals);
+    p.declaration =
+        new b_autom_dec(state_names, next_names, sorted_inputs, sorted_outputs, sorted_locals);
     if (pblif_parser != nullptr) pblif_parser->declaration = p.declaration;
     p.nb_initial_values = static_cast<int>(latch_outputs.size());
     p.initial_values = new int[p.nb_initial_values > 0 ? p.nb_initial_values : 1]();
