@@ -147,6 +147,7 @@ void b_automaton::forget_exist_inputs()
     std::list<int> keep{kept_equations};
     for (int i = 0; i < nb_in; i++)
         wood->reduce_expressions_when_var_forgotten_by_exist_op(index_input(i), keep);
+    layout_valid_ = false;  // members changed in place: the step's copy is stale
 }
 
 void b_automaton::forget_forall_inputs()
@@ -155,6 +156,7 @@ void b_automaton::forget_forall_inputs()
     std::list<int> keep{kept_equations};
     for (int i = 0; i < nb_in; i++)
         wood->reduce_expressions_when_var_forgotten_by_forall_op(index_input(i), keep);
+    layout_valid_ = false;  // members changed in place: the step's copy is stale
 }
 
 // ---------------------------------------------------------------------------
@@ -536,6 +538,7 @@ int b_automaton::make_sortable(int verbose, int dump, std::fstream& os)
     wood->update_nb_level(0);
     int ok = 1;
     std::set<long> created = wood->loop_breaking(pivots, ok);
+    layout_valid_ = false;
     if (!created.empty()) {
         int grown_count = nb_loc + static_cast<int>(created.size());
         std::string* grown = new std::string[grown_count];

@@ -329,6 +329,26 @@ TEST(ForgetInputs, ExistAndForallKeepTheOutputs)
   EXPECT_TRUE(f->identify_undef_variables().empty());
 }
 
+// The step keeps a flat copy of the members; forgetting the inputs changes
+// them in place, and the next step must see the new members.
+TEST(ForgetInputs, StepAfterForgettingUsesTheNewMembers)
+{
+  circuit_text c;
+  c.latches = {{"n", "s"}};
+  c.inputs = {"a"};
+  c.outputs = {"o"};
+  c.equations = {{"o", "a & s"}, {"n", "a | s"}};
+  auto a = build_automaton(c);
+  a->sort();
+  std::vector<int> before = concrete_step(*a, {{"s", 0}, {"a", 1}});
+  ASSERT_FALSE(before.empty());
+  EXPECT_EQ(before[static_cast<size_t>(a->ident_associe("n"))], 1);
+  a->forget_forall_inputs();  // n becomes s
+  std::vector<int> after = concrete_step(*a, {{"s", 0}, {"a", 1}});
+  ASSERT_FALSE(after.empty());
+  EXPECT_EQ(after[static_cast<size_t>(a->ident_associe("n"))], 0);
+}
+
 std::string sop(b_automaton& a, const bdd& f)
 {
   return a.manager_associe()->Print_sop_to_String("+", ".", "!", "", f, 2);
