@@ -13,13 +13,9 @@
 
 #include "b_autom_dec.h"
 #include "b_automaton.h"
+#include "bench_util.h"
 
 namespace {
-
-double seconds_since(std::chrono::steady_clock::time_point t)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
-}
 
 // One automaton from groups and equations given as BDD builders.
 b_automaton* make(std::list<std::string> sv, std::list<std::string> nsv, std::list<std::string> in,

@@ -9,15 +9,7 @@
 #include <string>
 
 #include "cvl_tpen_fichier.h"
-
-namespace {
-
-double seconds_since(std::chrono::steady_clock::time_point t0)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
-}  // namespace
+#include "bench_util.h"
 
 int main(int argc, char** argv)
 {

@@ -15,13 +15,9 @@
 #include <unistd.h>
 
 #include "cvl_tpen_fichier.h"
+#include "bench_util.h"
 
 namespace {
-
-double seconds_since(std::chrono::steady_clock::time_point t0)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
 
 long file_size(std::string const& f)
 {

@@ -18,31 +18,9 @@
 #include "Bddexpression.h"
 #include "Bddexpressionwood.h"
 #include "bddpp.h"
+#include "bench_util.h"
 
 namespace {
-
-// Counts what is written and keeps nothing.
-class counting_buf : public std::streambuf {
- public:
-    long long count = 0;
-
- protected:
-    int overflow(int c) override
-    {
-        if (c != traits_type::eof()) count++;
-        return c;
-    }
-    std::streamsize xsputn(const char*, std::streamsize n) override
-    {
-        count += n;
-        return n;
-    }
-};
-
-double seconds_since(std::chrono::steady_clock::time_point t0)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
 
 struct forest {
     bddpp_manager* man = new bddpp_manager();

@@ -83,26 +83,27 @@ std::string type_lexeme(int code)
     return "OTHER";
 }
 
+bool read_chart_text(std::string const& file, std::string& text)
+{
+    std::fstream chart(file, std::ios::in | std::ios::binary);
+    struct stat st;
+    if (!chart.is_open() || stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    std::ostringstream copy;
+    copy << chart.rdbuf();
+    if (chart.bad()) return false;
+    text = copy.str();
+    return true;
+}
+
 cvl_tpen_fichier* parse(std::string const& file)
 {
     class_cvl_parser driver;
     std::string trace_name = file + ".log";
     std::cout << "reading " << file << std::endl;
-    std::fstream chart(file, std::ios::in | std::ios::binary);
     std::fstream trace(trace_name, std::ios::out | std::ios::trunc);
     cvl_tpen_fichier* result = nullptr;
-    // The scanner reads a copy in memory: a read error (a directory, a
-    // failing disk) would otherwise end the process inside the scanner.
     std::string text;
-    bool readable = false;
-    struct stat st;
-    if (chart.is_open() && stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-        std::ostringstream copy;
-        copy << chart.rdbuf();
-        readable = !chart.bad();
-        text = copy.str();
-    }
-    if (!readable) {
+    if (!read_chart_text(file, text)) {
         std::cerr << "FILE NOT FOUND !" << std::endl;
     } else {
         std::istringstream in(text);
@@ -114,7 +115,6 @@ cvl_tpen_fichier* parse(std::string const& file)
             result = driver.result;
         driver.scanner = nullptr;
     }
-    chart.close();
     trace.close();
     return result;
 }

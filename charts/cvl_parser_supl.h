@@ -45,5 +45,9 @@ void cvlerror(char const* msg);
 void cvl_debuger_law(int a, int b, char const* label, int flag, std::ostream& log);
 // Display name of a token code.
 std::string type_lexeme(int code);
+// Copies a regular file into text; false when it cannot be read whole.
+// The scanners read such a copy: a read error (a directory, a failing
+// disk) would otherwise end the process inside the scanner.
+bool read_chart_text(std::string const& file, std::string& text);
 
 #endif

@@ -132,6 +132,19 @@ std::string internal_line(Fl_Browser* b, int i)
     return t != nullptr ? t : "";
 }
 
+// The trimmed name typed in the input; false when it is empty or not a
+// correct name (the user is told which kind of name it should be).
+bool internal_entered_name(Fl_Input* input, const char* kind, std::string& n)
+{
+    n = cancel_begin_end_spaces(input->value());
+    if (n.empty()) return false;
+    if (!corvel_nom_correct(n)) {
+        fl_show_Smessages("\"" + n + "\"\n is not a correct " + kind + " name");
+        return false;
+    }
+    return true;
+}
+
 std::string choice_text(Fl_Choice* c, int i)
 {
     if (i < 0 || i >= c->size() - 1) return "";
@@ -177,12 +190,8 @@ std::string OFD_IO_form::nom_type_signal(int i) { return choice_text(type_choice
 
 void OFD_IO_form::internal_add()
 {
-    std::string n = cancel_begin_end_spaces(name_input->value());
-    if (n.empty()) return;
-    if (!corvel_nom_correct(n)) {
-        fl_show_Smessages("\"" + n + "\"\n is not a correct variable name");
-        return;
-    }
+    std::string n;
+    if (!internal_entered_name(name_input, "variable", n)) return;
     fl_add_browser_Sline(browser, nom_type_signal(type_choice->value()) + ": " + n);
     name_input->value("");
 }
@@ -236,12 +245,8 @@ OFD_TYPE_form::~OFD_TYPE_form()
 
 void OFD_TYPE_form::internal_add()
 {
-    std::string n = cancel_begin_end_spaces(name_input->value());
-    if (n.empty()) return;
-    if (!corvel_nom_correct(n)) {
-        fl_show_Smessages("\"" + n + "\"\n is not a correct type name");
-        return;
-    }
+    std::string n;
+    if (!internal_entered_name(name_input, "type", n)) return;
     fl_add_browser_Sline(browser, n);
     name_input->value("");
 }
@@ -443,12 +448,8 @@ std::string OFD_FUNCTION_form::nom_type_signal(int i) { return choice_text(retur
 
 void OFD_FUNCTION_form::internal_add_function()
 {
-    std::string n = cancel_begin_end_spaces(name_input->value());
-    if (n.empty()) return;
-    if (!corvel_nom_correct(n)) {
-        fl_show_Smessages("\"" + n + "\"\n is not a correct function name");
-        return;
-    }
+    std::string n;
+    if (!internal_entered_name(name_input, "function", n)) return;
     fl_add_browser_Sline(browser, nom_type_signal(return_choice->value()) + " " + n + "()");
     name_input->value("");
 }

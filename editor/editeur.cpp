@@ -105,23 +105,12 @@ visusynccharts* parse_visusynccharts(std::string const& name, int trace_file)
 {
     class_cvl_parser driver;
     std::cerr << "ouverture de " << name << std::endl;
-    std::fstream chart(name, std::ios::in | std::ios::binary);
     // Without a trace file the stream stays closed: what goes to it is lost.
     std::fstream trace;
     if (trace_file) trace.open(name + ".log", std::ios::out | std::ios::trunc);
-    // The scanner reads a copy in memory: a read error (a directory, a
-    // failing disk) would otherwise end the process inside the scanner.
     std::string text;
-    bool readable = false;
-    struct stat st;
-    if (chart.is_open() && stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-        std::ostringstream copy;
-        copy << chart.rdbuf();
-        readable = !chart.bad();
-        text = copy.str();
-    }
     visusynccharts* result = nullptr;
-    if (!readable) {
+    if (!read_chart_text(name, text)) {
         std::cerr << "FILE NOT FOUND !" << std::endl;
     } else {
         std::istringstream in(text);

@@ -19,6 +19,7 @@
 #include "Bddexpression.h"
 #include "Bddexpressionwood.h"
 #include "Stringpp.h"
+#include "reserved_words.h"
 
 namespace {
 
@@ -60,70 +61,14 @@ const char* target_name(target t)
 
 const std::vector<std::string>& keywords(target t)
 {
-    static const std::vector<std::string> c = {
-        "auto", "break", "case", "char", "const", "continue", "default", "do", "double",
-        "else", "enum", "extern", "float", "for", "goto", "if", "inline", "int", "long",
-        "register", "restrict", "return", "short", "signed", "sizeof", "static", "struct",
-        "switch", "typedef", "union", "unsigned", "void", "volatile", "while", "_Bool",
-        "_Complex", "_Imaginary", "bool", "true", "false"};
-    static const std::vector<std::string> cpp = {
-        "alignas", "alignof", "and", "and_eq", "asm", "auto", "bitand", "bitor", "bool",
-        "break", "case", "catch", "char", "char16_t", "char32_t", "class", "compl", "const",
-        "constexpr", "const_cast", "continue", "decltype", "default", "delete", "do",
-        "double", "dynamic_cast", "else", "enum", "explicit", "export", "extern", "false",
-        "float", "for", "friend", "goto", "if", "inline", "int", "long", "mutable",
-        "namespace", "new", "noexcept", "not", "not_eq", "nullptr", "operator", "or",
-        "or_eq", "private", "protected", "public", "register", "reinterpret_cast",
-        "return", "short", "signed", "sizeof", "static", "static_assert", "static_cast",
-        "struct", "switch", "template", "this", "thread_local", "throw", "true", "try",
-        "typedef", "typeid", "typename", "union", "unsigned", "using", "virtual", "void",
-        "volatile", "wchar_t", "while", "xor", "xor_eq"};
-    static const std::vector<std::string> cs = {
-        "abstract", "as", "base", "bool", "break", "byte", "case", "catch", "char",
-        "checked", "class", "const", "continue", "decimal", "default", "delegate", "do",
-        "double", "else", "enum", "event", "explicit", "extern", "false", "finally",
-        "fixed", "float", "for", "foreach", "goto", "if", "implicit", "in", "int",
-        "interface", "internal", "is", "lock", "long", "namespace", "new", "null",
-        "object", "operator", "out", "override", "params", "private", "protected",
-        "public", "readonly", "ref", "return", "sbyte", "sealed", "short", "sizeof",
-        "stackalloc", "static", "string", "struct", "switch", "this", "throw", "true",
-        "try", "typeof", "uint", "ulong", "unchecked", "unsafe", "ushort", "using",
-        "virtual", "void", "volatile", "while"};
-    static const std::vector<std::string> lustre = {
-        "node", "returns", "var", "let", "tel", "and", "or", "not", "xor", "if", "then",
-        "else", "pre", "fby", "true", "false", "bool", "int", "real", "when", "current",
-        "const", "type", "function", "include", "assert", "with", "merge", "clock"};
-    static const std::vector<std::string> nusmv = {
-        "MODULE", "DEFINE", "VAR", "IVAR", "FROZENVAR", "ASSIGN", "INIT", "TRANS", "INVAR",
-        "SPEC", "CTLSPEC", "LTLSPEC", "PSLSPEC", "COMPUTE", "NAME", "INVARSPEC",
-        "FAIRNESS", "JUSTICE", "COMPASSION", "ISA", "CONSTANTS", "CONSTRAINT", "IN",
-        "MIN", "MAX", "MIRROR", "PRED", "PREDICATES", "process", "array", "of",
-        "boolean", "integer", "real", "word", "word1", "bool", "signed", "unsigned",
-        "extend", "resize", "sizeof", "uwconst", "swconst", "EX", "AX", "EF", "AF", "EG",
-        "AG", "E", "F", "O", "G", "H", "X", "Y", "Z", "A", "U", "S", "V", "T", "BU", "EBF",
-        "ABF", "EBG", "ABG", "case", "esac", "mod", "next", "init", "union", "in", "xor",
-        "xnor", "self", "TRUE", "FALSE", "count"};
-    static const std::vector<std::string> vhdl = {
-        "abs", "access", "after", "alias", "all", "and", "architecture", "array",
-        "assert", "attribute", "begin", "block", "body", "buffer", "bus", "case",
-        "component", "configuration", "constant", "disconnect", "downto", "else",
-        "elsif", "end", "entity", "exit", "file", "for", "function", "generate",
-        "generic", "group", "guarded", "if", "impure", "in", "inertial", "inout", "is",
-        "label", "library", "linkage", "literal", "loop", "map", "mod", "nand", "new",
-        "next", "nor", "not", "null", "of", "on", "open", "or", "others", "out",
-        "package", "port", "postponed", "procedure", "process", "pure", "range",
-        "record", "register", "reject", "rem", "report", "return", "rol", "ror",
-        "select", "severity", "signal", "shared", "sla", "sll", "sra", "srl", "subtype",
-        "then", "to", "transport", "type", "unaffected", "units", "until", "use",
-        "variable", "wait", "when", "while", "with", "xnor", "xor"};
     static const std::vector<std::string> none;
     switch (t) {
-    case target::c: return c;
-    case target::cpp: return cpp;
-    case target::csharp: return cs;
-    case target::lustre: return lustre;
-    case target::nusmv: return nusmv;
-    case target::vhdl: return vhdl;
+    case target::c: return reserved_words(code_language::c);
+    case target::cpp: return reserved_words(code_language::cpp);
+    case target::csharp: return reserved_words(code_language::csharp);
+    case target::lustre: return reserved_words(code_language::lustre);
+    case target::nusmv: return reserved_words(code_language::nusmv);
+    case target::vhdl: return reserved_words(code_language::vhdl);
     case target::blif: return none;
     }
     return none;
@@ -314,6 +259,18 @@ bool names_refused(Bddexpressionwood* w, const char* writer, target t,
     return false;
 }
 
+// Each equation in evaluation order, one per line; the marks are cleared
+// first, since the equation writers mark the nodes they have named.
+template <class Put>
+void put_each_line(Bddexpressionwood* w, std::ostream& os, Put put)
+{
+    w->pbddman->Bdd_global_clear_marks();
+    for (long i : w->earliest_sort()) {
+        put(i);
+        os << std::endl;
+    }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -454,11 +411,7 @@ void Bddexpressionwood::Put_blif(std::ostream& os, const std::string& prefix)
     reserved_names r;
     r.node_prefix = prefix;
     if (names_refused(this, "Put_blif", target::blif, r)) return;
-    pbddman->Bdd_global_clear_marks();
-    for (long i : earliest_sort()) {
-        exp_table[i]->put_blif(os, prefix);
-        os << std::endl;
-    }
+    put_each_line(this, os, [&](long i) { exp_table[i]->put_blif(os, prefix); });
 }
 
 void Bddexpressionwood::Put_blif(std::ostream& os, const std::string& prefix, int* mask)
@@ -468,11 +421,9 @@ void Bddexpressionwood::Put_blif(std::ostream& os, const std::string& prefix, in
     reserved_names r;
     r.node_prefix = prefix;
     if (names_refused(this, "Put_blif", target::blif, r)) return;
-    pbddman->Bdd_global_clear_marks();
-    for (long i : earliest_sort()) {
+    put_each_line(this, os, [&](long i) {
         if (mask[i] == 1) exp_table[i]->put_blif(os, prefix);
-        os << std::endl;
-    }
+    });
 }
 
 // ---------------------------------------------------------------------------
@@ -733,11 +684,9 @@ void Bddexpressionwood::Put_c(std::ostream& os, const std::string& array_name,
     r.array = array_name;
     bool decorated = !name_prefix.empty() || !name_suffix.empty();
     if (names_refused(this, "Put_c", target::c, r, decorated)) return;
-    pbddman->Bdd_global_clear_marks();
-    for (long i : earliest_sort()) {
+    put_each_line(this, os, [&](long i) {
         exp_table[i]->put_c(os, array_name, pointer_outputs, name_prefix, name_suffix);
-        os << std::endl;
-    }
+    });
 }
 
 void Bddexpressionwood::Put_csharp(std::ostream& os, const std::string& array_name,
@@ -760,11 +709,9 @@ void Bddexpressionwood::Put_csharp(std::ostream& os, const std::string& array_na
     r.array = array_name;
     bool decorated = !name_prefix.empty() || !name_suffix.empty();
     if (names_refused(this, "Put_csharp", target::csharp, r, decorated)) return;
-    pbddman->Bdd_global_clear_marks();
-    for (long i : earliest_sort()) {
+    put_each_line(this, os, [&](long i) {
         exp_table[i]->put_csharp(os, array_name, name_prefix, name_suffix, indent);
-        os << std::endl;
-    }
+    });
 }
 
 void Bddexpressionwood::Put_csharp(std::ostream& os, const std::string& array_name,
@@ -780,11 +727,7 @@ void Bddexpressionwood::Put_lustre(std::ostream& os, const std::string& array_na
     reserved_names r;
     r.array = array_name;
     if (names_refused(this, "Put_lustre", target::lustre, r)) return;
-    pbddman->Bdd_global_clear_marks();
-    for (long i : earliest_sort()) {
-        exp_table[i]->put_lustre(os, array_name);
-        os << std::endl;
-    }
+    put_each_line(this, os, [&](long i) { exp_table[i]->put_lustre(os, array_name); });
 }
 
 void Bddexpressionwood::Put_lustre_arrayless(std::ostream& os, const std::string& node_prefix)
@@ -793,11 +736,9 @@ void Bddexpressionwood::Put_lustre_arrayless(std::ostream& os, const std::string
     reserved_names r;
     r.node_prefix = node_prefix;
     if (names_refused(this, "Put_lustre_arrayless", target::lustre, r)) return;
-    pbddman->Bdd_global_clear_marks();
-    for (long i : earliest_sort()) {
+    put_each_line(this, os, [&](long i) {
         exp_table[i]->put_lustre_arrayless(os, node_prefix);
-        os << std::endl;
-    }
+    });
 }
 
 void Bddexpressionwood::Put_doc(std::ostream& os, const std::string& node_prefix)
@@ -806,11 +747,7 @@ void Bddexpressionwood::Put_doc(std::ostream& os, const std::string& node_prefix
     reserved_names r;
     r.node_prefix = node_prefix;
     if (names_refused(this, "Put_doc", target::nusmv, r)) return;
-    pbddman->Bdd_global_clear_marks();
-    for (long i : earliest_sort()) {
-        exp_table[i]->put_doc(os, node_prefix);
-        os << std::endl;
-    }
+    put_each_line(this, os, [&](long i) { exp_table[i]->put_doc(os, node_prefix); });
 }
 
 void Bddexpressionwood::Put_vhdl(std::ostream& os, const std::string& signal_name,

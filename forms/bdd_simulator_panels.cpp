@@ -6,33 +6,10 @@
 #include <FL/Fl.H>
 
 #include "formspp.h"
+#include "panel_widgets.h"
 
-namespace {
-
-// The lights stand 16 pixels apart; so must the names beside them.
-class bdd_light_browser : public Fl_Browser {
- public:
-    bdd_light_browser(int x, int y, int w, int h) : Fl_Browser(x, y, w, h) {}
-
- protected:
-    int item_height(void*) const override { return 16; }
-};
-
-Fl_Button* panel_button(int x, int y, int w, int h, const char* label)
-{
-    Fl_Button* b = fl_add_button(FL_NORMAL_BUTTON, x, y, w, h, label);
-    b->labelfont(FL_TIMES);
-    b->labelsize(12);
-    return b;
-}
-
-void panel_text(int x, int y, int w, int h, const char* label)
-{
-    Fl_FormsText* t = new Fl_FormsText(FL_NO_BOX, x, y, w, h, label);
-    t->align(FL_ALIGN_LEFT);
-}
-
-}  // namespace
+using panel_widgets::panel_button;
+using panel_widgets::panel_text;
 
 // ---- Input panel ---------------------------------------------------------------
 
@@ -156,7 +133,7 @@ void OFD_bdd_simulator_output::internal_build(int H, const char* title, bool own
     L = (H - 85) / 16;
     if (L < 1) L = 1;
     if (L > max_lights) L = max_lights;
-    browser = new bdd_light_browser(x0 + 20, 30, 198, H - 68);
+    browser = new panel_widgets::light_browser(x0 + 20, 30, 198, H - 68);
     // Names may begin with '@', which must not be read as a format code.
     browser->format_char(0);
     for (int j = 0; j < L; j++) {

@@ -2,6 +2,7 @@
 // polling) and its paged light panels (page buttons act by callbacks).
 
 #include "formspp.h"
+#include "panel_widgets.h"
 
 #include <FL/Fl.H>
 
@@ -12,32 +13,11 @@ namespace {
 // Longest sleep of one poll while the input panel waits for a button.
 constexpr double wait_seconds = 0.005;
 
-// The lights stand 16 pixels apart; the names beside them must too, whatever
-// height the font would give a line.
-class light_browser : public Fl_Browser {
- public:
-    light_browser(int x, int y, int w, int h) : Fl_Browser(x, y, w, h) {}
-
- protected:
-    int item_height(void*) const override { return 16; }
-};
-
-Fl_Button* internal_button(int x, int y, int w, int h, const char* label)
-{
-    Fl_Button* b = fl_add_button(FL_NORMAL_BUTTON, x, y, w, h, label);
-    b->labelfont(FL_TIMES);
-    b->labelsize(12);
-    return b;
-}
-
-Fl_FormsText* internal_text(int x, int y, int w, int h, const char* label)
-{
-    Fl_FormsText* t = new Fl_FormsText(FL_NO_BOX, x, y, w, h, label);
-    t->align(FL_ALIGN_LEFT);
-    return t;
-}
-
 }  // namespace
+
+using panel_widgets::light_browser;
+using panel_widgets::panel_button;
+using panel_widgets::panel_text;
 
 // ---- Input panel -------------------------------------------------------------------
 
@@ -59,15 +39,15 @@ OFD_simulator_input::OFD_simulator_input(int H) : count(0)
 
 void OFD_simulator_input::internal_build(int x0, int H)
 {
-    internal_text(x0 + 80, 10, 40, 20, "Signal");
-    internal_text(x0 + 280, 10, 40, 20, "Sticky");
+    panel_text(x0 + 80, 10, 40, 20, "Signal");
+    panel_text(x0 + 280, 10, 40, 20, "Sticky");
     signal_list = new Fl_Check_Browser(x0 + 10, 30, 180, H - 70);
     signal_list->type(FL_MULTI_BROWSER);
     sticky_list = new Fl_Check_Browser(x0 + 210, 30, 180, H - 70);
     sticky_list->type(FL_MULTI_BROWSER);
-    go_button = internal_button(x0 + 180, H - 30, 60, 20, "GO");
-    init_button = internal_button(x0 + 10, H - 30, 60, 20, "INIT");
-    quit_button = internal_button(x0 + 330, H - 30, 60, 20, "QUIT");
+    go_button = panel_button(x0 + 180, H - 30, 60, 20, "GO");
+    init_button = panel_button(x0 + 10, H - 30, 60, 20, "INIT");
+    quit_button = panel_button(x0 + 330, H - 30, 60, 20, "QUIT");
 }
 
 OFD_simulator_input::~OFD_simulator_input()
@@ -140,10 +120,10 @@ OFD_simulator_output::OFD_simulator_output(int H, const char* title)
 void OFD_simulator_output::internal_build(int H, const char* title, bool own_window)
 {
     if (!own_window)
-        internal_text(x0 + 80, 10, 40, 20, title);
-    plus_button = internal_button(own_window ? 70 : x0 + 150, H - 30, 20, 20, "+");
+        panel_text(x0 + 80, 10, 40, 20, title);
+    plus_button = panel_button(own_window ? 70 : x0 + 150, H - 30, 20, 20, "+");
     plus_button->callback(OFD_simulator_output_callback_plus, this);
-    moins_button = internal_button(own_window ? 30 : x0 + 70, H - 30, 20, 20, "-");
+    moins_button = panel_button(own_window ? 30 : x0 + 70, H - 30, 20, 20, "-");
     moins_button->callback(OFD_simulator_output_callback_moins, this);
     page = 0;
     // A window too small for one line still shows one line a page, so the

@@ -4,68 +4,37 @@
 
 #include <algorithm>
 #include <cctype>
+#include <initializer_list>
 #include <iostream>
 #include <unordered_map>
+
+#include "reserved_words.h"
 
 namespace automaton_writers {
 
 namespace {
 
+// The forest writers' reserved words, and the names the generated program
+// itself defines.
+std::vector<std::string> with(code_language l, std::initializer_list<const char*> more)
+{
+    std::vector<std::string> v = reserved_words(l);
+    v.insert(v.end(), more.begin(), more.end());
+    return v;
+}
+
 const std::vector<std::string>& keywords(lang l)
 {
-    static const std::vector<std::string> c = {
-        "auto", "break", "case", "char", "const", "continue", "default", "do", "double",
-        "else", "enum", "extern", "float", "for", "goto", "if", "inline", "int", "long",
-        "register", "restrict", "return", "short", "signed", "sizeof", "static", "struct",
-        "switch", "typedef", "union", "unsigned", "void", "volatile", "while", "_Bool",
-        "_Complex", "_Imaginary", "bool", "true", "false", "main"};
-    static const std::vector<std::string> cpp = {
-        "alignas", "alignof", "and", "and_eq", "asm", "auto", "bitand", "bitor", "bool",
-        "break", "case", "catch", "char", "char16_t", "char32_t", "class", "compl", "const",
-        "constexpr", "const_cast", "continue", "decltype", "default", "delete", "do",
-        "double", "dynamic_cast", "else", "enum", "explicit", "export", "extern", "false",
-        "float", "for", "friend", "goto", "if", "inline", "int", "long", "mutable",
-        "namespace", "new", "noexcept", "not", "not_eq", "nullptr", "operator", "or",
-        "or_eq", "private", "protected", "public", "register", "reinterpret_cast",
-        "return", "short", "signed", "sizeof", "static", "static_assert", "static_cast",
-        "struct", "switch", "template", "this", "thread_local", "throw", "true", "try",
-        "typedef", "typeid", "typename", "union", "unsigned", "using", "virtual", "void",
-        "volatile", "wchar_t", "while", "xor", "xor_eq", "main"};
-    static const std::vector<std::string> cs = {
-        "abstract", "as", "base", "bool", "break", "byte", "case", "catch", "char",
-        "checked", "class", "const", "continue", "decimal", "default", "delegate", "do",
-        "double", "else", "enum", "event", "explicit", "extern", "false", "finally",
-        "fixed", "float", "for", "foreach", "goto", "if", "implicit", "in", "int",
-        "interface", "internal", "is", "lock", "long", "namespace", "new", "null",
-        "object", "operator", "out", "override", "params", "private", "protected",
-        "public", "readonly", "ref", "return", "sbyte", "sealed", "short", "sizeof",
-        "stackalloc", "static", "string", "struct", "switch", "this", "throw", "true",
-        "try", "typeof", "uint", "ulong", "unchecked", "unsafe", "ushort", "using",
-        "virtual", "void", "volatile", "while"};
-    static const std::vector<std::string> lustre = {
-        "node", "returns", "var", "let", "tel", "and", "or", "not", "xor", "if", "then",
-        "else", "pre", "fby", "true", "false", "bool", "int", "real", "when", "current",
-        "const", "type", "function", "include", "assert", "with", "merge", "clock"};
-    static const std::vector<std::string> vhdl = {
-        "abs", "access", "after", "alias", "all", "and", "architecture", "array",
-        "assert", "attribute", "begin", "block", "body", "buffer", "bus", "case",
-        "component", "configuration", "constant", "disconnect", "downto", "else",
-        "elsif", "end", "entity", "exit", "file", "for", "function", "generate",
-        "generic", "group", "guarded", "if", "impure", "in", "inertial", "inout", "is",
-        "label", "library", "linkage", "literal", "loop", "map", "mod", "nand", "new",
-        "next", "nor", "not", "null", "of", "on", "open", "or", "others", "out",
-        "package", "port", "postponed", "procedure", "process", "pure", "range",
-        "record", "register", "reject", "rem", "report", "return", "rol", "ror",
-        "select", "severity", "signal", "shared", "sla", "sll", "sra", "srl", "subtype",
-        "then", "to", "transport", "type", "unaffected", "units", "until", "use",
-        "variable", "wait", "when", "while", "with", "xnor", "xor", "std_logic", "bit",
-        "ieee", "std_logic_1164", "work", "std"};
+    static const std::vector<std::string> c = with(code_language::c, {"main"});
+    static const std::vector<std::string> cpp = with(code_language::cpp, {"main"});
+    static const std::vector<std::string> vhdl = with(
+        code_language::vhdl, {"std_logic", "bit", "ieee", "std_logic_1164", "work", "std"});
     static const std::vector<std::string> none;
     switch (l) {
     case lang::c: return c;
     case lang::cpp: return cpp;
-    case lang::csharp: return cs;
-    case lang::lustre: return lustre;
+    case lang::csharp: return reserved_words(code_language::csharp);
+    case lang::lustre: return reserved_words(code_language::lustre);
     case lang::vhdl: return vhdl;
     default: return none;
     }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "OFD_declaration_forms.h"
+#include "dialog_script.h"
 #include "editor_test_util.h"
 #include "widget_search.h"
 
@@ -35,25 +36,6 @@ class FormsEnvironment : public ::testing::Environment {
 };
 
 ::testing::Environment* const env = ::testing::AddGlobalTestEnvironment(new FormsEnvironment);
-
-using Step = std::function<bool()>;
-
-// Runs one step per poll of a dialog's loop; a step returns true once done.
-class Script {
- public:
-  explicit Script(std::vector<Step> s) : steps(std::move(s)) { Fl::add_check(run, this); }
-  ~Script() { Fl::remove_check(run, this); }
-  bool finished() const { return next == steps.size(); }
-
- private:
-  static void run(void* p)
-  {
-    Script* s = static_cast<Script*>(p);
-    if (s->next < s->steps.size() && s->steps[s->next]()) s->next++;
-  }
-  std::vector<Step> steps;
-  size_t next = 0;
-};
 
 // The shown dialog: an untitled window with an "OK" button.
 Fl_Window* dialog()

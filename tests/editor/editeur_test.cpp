@@ -12,30 +12,13 @@
 
 #include "OFD_declaration_forms.h"
 #include "OFD_editeur.h"
+#include "dialog_script.h"
 #include "editor_test_util.h"
 #include "widget_search.h"
 
 using namespace edtest;
 
 namespace {
-
-using Step = std::function<bool()>;
-
-class Script {
- public:
-  explicit Script(std::vector<Step> s) : steps(std::move(s)) { Fl::add_check(run, this); }
-  ~Script() { Fl::remove_check(run, this); }
-  bool finished() const { return next == steps.size(); }
-
- private:
-  static void run(void* p)
-  {
-    Script* s = static_cast<Script*>(p);
-    if (s->next < s->steps.size() && s->steps[s->next]()) s->next++;
-  }
-  std::vector<Step> steps;
-  size_t next = 0;
-};
 
 // Waits for a message box (an untitled shown window), keeps every label
 // but its button's and closes it.

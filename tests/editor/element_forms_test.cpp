@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "OFD_element_forms.h"
+#include "dialog_script.h"
 #include "editor_test_util.h"
 #include "widget_search.h"
 
@@ -35,26 +36,6 @@ class FormsEnvironment : public ::testing::Environment {
 };
 
 ::testing::Environment* const env = ::testing::AddGlobalTestEnvironment(new FormsEnvironment);
-
-// Runs one step per poll of a dialog's loop; a step returns true once done.
-class Script {
- public:
-  explicit Script(std::vector<std::function<bool()>> s) : steps(std::move(s))
-  {
-    Fl::add_check(run, this);
-  }
-  ~Script() { Fl::remove_check(run, this); }
-  bool finished() const { return next == steps.size(); }
-
- private:
-  static void run(void* p)
-  {
-    Script* s = static_cast<Script*>(p);
-    if (s->next < s->steps.size() && s->steps[s->next]()) s->next++;
-  }
-  std::vector<std::function<bool()>> steps;
-  size_t next = 0;
-};
 
 // The shown editor dialog: an untitled window with an "Ok" button.
 Fl_Window* dialog()

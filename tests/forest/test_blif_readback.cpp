@@ -11,35 +11,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "blif_parser_supl.h"
+#include "read_blif_text.h"
 #include "writer_forests.h"
 
 namespace {
-
-b_automaton* read_blif(const std::string& text)
-{
-    char dir[] = "/tmp/forest_blif_XXXXXX";
-    if (mkdtemp(dir) == nullptr) return nullptr;
-    std::string base = std::string(dir) + "/c";
-    {
-        std::ofstream f(base + ".blif");
-        f << text;
-    }
-    std::fstream blif(base + ".blif", std::ios::in);
-    std::fstream log(base + ".log", std::ios::out | std::ios::trunc);
-    class_blif_parser* parser = new class_blif_parser();
-    parser->scanner = new blifFlexLexer(&blif, &log);
-    testing::internal::CaptureStderr();
-    parser->preparse((base + ".blif").c_str());
-    parser->scanner->yyrestart(&blif);
-    int r = parser->parse(log, 0);
-    testing::internal::GetCapturedStderr();
-    b_automaton* a = r == 0 ? parser->automaton : nullptr;
-    std::remove((base + ".blif").c_str());
-    std::remove((base + ".log").c_str());
-    rmdir(dir);
-    return a;
-}
 
 class BlifReadBack : public testing::TestWithParam<unsigned> {};
 
@@ -54,7 +29,7 @@ TEST_P(BlifReadBack, OurReaderComputesTheForest)
     text << "\n";
     f.wood->Put_blif(text, "n");
     text << ".end\n";
-    b_automaton* a = read_blif(text.str());
+    b_automaton* a = read_blif_text(text.str(), 0);
     ASSERT_NE(a, nullptr) << text.str();
     Bddexpressionwood* w = a->wood;
     bddpp_manager* m = w->pbddman;

@@ -11,35 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "blif_parser_supl.h"
+#include "read_blif_text.h"
 
 namespace {
-
-// Reads a BLIF text through the pre-pass and the grammar, as kelvane does.
-b_automaton* read_blif(const std::string& text)
-{
-  char dir[] = "/tmp/kauto_blif_XXXXXX";
-  if (mkdtemp(dir) == nullptr) return nullptr;
-  std::string base = std::string(dir) + "/c";
-  {
-    std::ofstream f(base + ".blif");
-    f << text;
-  }
-  std::fstream blif(base + ".blif", std::ios::in);
-  std::fstream log(base + ".log", std::ios::out | std::ios::trunc);
-  class_blif_parser* parser = new class_blif_parser();
-  parser->scanner = new blifFlexLexer(&blif, &log);
-  testing::internal::CaptureStderr();
-  parser->preparse((base + ".blif").c_str());
-  parser->scanner->yyrestart(&blif);
-  int r = parser->parse(log, 1);
-  testing::internal::GetCapturedStderr();
-  b_automaton* a = r == 0 ? parser->automaton : nullptr;
-  std::remove((base + ".blif").c_str());
-  std::remove((base + ".log").c_str());
-  rmdir(dir);
-  return a;
-}
 
 struct blif_case {
   const char* title;
@@ -82,7 +56,7 @@ class AutomatonFromBlif : public testing::TestWithParam<blif_case> {};
 TEST_P(AutomatonFromBlif, PanelsShowTheValuesOfTheFile)
 {
   const blif_case& c = GetParam();
-  b_automaton* a = read_blif(c.text);
+  b_automaton* a = read_blif_text(c.text, 1);
   ASSERT_NE(a, nullptr) << "the reader refused the file";
   ASSERT_TRUE(a->sort().empty());
   EXPECT_TRUE(a->identify_undef_variables().empty());
