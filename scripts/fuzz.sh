@@ -45,7 +45,7 @@ status=0
 for k in "${!pids[@]}"; do
   name=${names[$k]}
   if wait "${pids[$k]}"; then
-    echo "fuzz $name: ok ($(grep -m1 -o 'stat::number_of_executed_units: *[0-9]*' "build-fuzz/$name.out" | grep -o '[0-9]*$') runs in ${seconds} s)"
+    echo "fuzz $name: ok ($(grep -a -m1 -o 'stat::number_of_executed_units: *[0-9]*' "build-fuzz/$name.out" | grep -o '[0-9]*$') runs in ${seconds} s)"
   else
     status=1
     echo "fuzz $name: FAILED"
