@@ -19,6 +19,10 @@
 
 using namespace export_test;
 
+#ifndef TEST_PROGRAM_LAUNCHER
+#define TEST_PROGRAM_LAUNCHER ""
+#endif
+
 namespace {
 
 const char* const inner_flag = "CHARTS_WARNING_BOX_INNER";
@@ -62,7 +66,8 @@ TEST(ExportWarningBox, ShownInABoxWhenAWindowIsUp)
         ASSERT_GT(n, 0);
         buf[n] = 0;
         std::string err;
-        int rc = run_command(std::string(inner_flag) + "=1 '" + gui_wrapper() + "' 60 '" + buf +
+        int rc = run_command(std::string(inner_flag) + "=1 '" + gui_wrapper() + "' 60 " +
+                                 TEST_PROGRAM_LAUNCHER + "'" + buf +
                                  "' --gtest_filter=ExportWarningBox.ShownInABoxWhenAWindowIsUp",
                              &err);
         EXPECT_EQ(rc, 0) << err;
