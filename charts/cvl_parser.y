@@ -287,9 +287,10 @@ modele
           law_text(3, 1);
           int n = 0;
           NEED_INT($1, n);
-          $$ = n > 0 ? n + 1 : n;
-          // Older files number the kinds; only -1 (none) to 3 exist.
-          if ($$ < -1 || $$ > 3) {
+          // Older files number the kinds; only -1 (none) to 3 exist. The
+          // range is checked before the shift, which would overflow at INT_MAX.
+          $$ = n > 2 ? 4 : n > 0 ? n + 1 : n;
+          if (n < -1 || n > 2) {
               std::string m = "model number " + std::to_string(n) + " is not a model kind";
               cvlerror(m.c_str());
               YYABORT;
