@@ -11,18 +11,13 @@
 #include <string>
 
 #include "cvl_tpen_fichier.h"
+#include "fuzz_support.h"
 
 namespace {
 
 std::string work_dir()
 {
-    static std::string dir;
-    if (dir.empty()) {
-        char tmpl[] = "/tmp/fuzz_cvl_reader_XXXXXX";
-        char* d = mkdtemp(tmpl);
-        dir = d ? d : "/tmp";
-    }
-    return dir;
+    return fuzz_temp_dir();
 }
 
 }  // namespace
