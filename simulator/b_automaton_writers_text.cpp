@@ -87,12 +87,9 @@ std::ostream& operator<<(std::ostream& os, b_automaton& a)
     os << "initial ";
     line(os);
     for (int i = 0; i < a.nb_sv; i++) {
-        // The i-th equation names latch i when every next-state variable has
-        // one; with fewer equations the latch's own next-state name stands.
-        if (static_cast<size_t>(i) < eqs.size())
-            os << a.bddtoString(eqs[static_cast<size_t>(i)]->bddvar, 2);
-        else
-            os << a.next_state_vars[i];
+        // Each latch by its own state variable: the equations in index
+        // order name other variables as soon as a latch has none.
+        os << a.state_vars[i];
         os << "' = " << a.initial_values[i];
         line(os);
     }
