@@ -25,10 +25,21 @@ done
 # one step at a time, the lights checked between the steps
 mkfifo "$GUI_TEST_DIR/cmd"
 out="$GUI_TEST_DIR/out.txt" err="$GUI_TEST_DIR/err.txt"
-"$stepper" -i en -o carry -- "$KELVANE" "$c" -automemlink {} <"$GUI_TEST_DIR/cmd" >"$out" 2>"$err" &
-pid=$!
-exec 4>"$GUI_TEST_DIR/cmd"
-open_simulator
+# start_stepper: the stepper and kelvane, commands through fd 4
+start_stepper() {
+  "$stepper" -i en -o carry -- "$KELVANE" "$c" -automemlink {} <"$GUI_TEST_DIR/cmd" >"$out" 2>"$err" &
+  pid=$!
+  exec 4>"$GUI_TEST_DIR/cmd"
+  open_simulator
+}
+# end_stepper WHAT: ends the link and checks the stepper's status
+end_stepper() {
+  echo end >&4
+  wait_for 10 grep -qx "client exit 0" "$out" || fail "no end$1: $(cat "$out" "$err")"
+  exec 4>&-
+  wait "$pid" || fail "stepper status $?: $(cat "$out" "$err")"
+}
+start_stepper
 step() {  # step INPUTS EXPECTED-LINE
   echo "step $1" >&4
   wait_for 10 grep -qx "$2" "$out" || fail "no '$2': $(cat "$out" "$err")"
@@ -46,32 +57,20 @@ sleep 0.3
 STEP=4; lights "REG:0=YELLOW REG:1=BLUE LOC:0=YELLOW OUT:0=YELLOW"
 step 1 "step 5: carry=0"
 STEP=5; lights "REG:0=BLUE REG:1=BLUE LOC:0=YELLOW OUT:0=YELLOW"
-echo end >&4
-wait_for 10 grep -qx "client exit 0" "$out" || fail "no end: $(cat "$out" "$err")"
-exec 4>&-
-wait "$pid" || fail "stepper status $?: $(cat "$out" "$err")"
+end_stepper ""
 no_window '^blif simulator$' || fail "window still shown"
 
 # QUIT in the window leaves the link loop as well, with status 0
-"$stepper" -i en -o carry -- "$KELVANE" "$c" -automemlink {} <"$GUI_TEST_DIR/cmd" >"$out" 2>"$err" &
-pid=$!
-exec 4>"$GUI_TEST_DIR/cmd"
-open_simulator
+start_stepper
 step 1 "step 1: carry=0"
 STEP="before QUIT"; lights "REG:0=BLUE REG:1=YELLOW LOC:0=YELLOW OUT:0=YELLOW"
 press QUIT
 wait_for 10 no_window '^blif simulator$' || fail "window still shown after QUIT"
-echo end >&4
-wait_for 10 grep -qx "client exit 0" "$out" || fail "no end: $(cat "$out" "$err")"
-exec 4>&-
-wait "$pid" || fail "stepper status $?: $(cat "$out" "$err")"
+end_stepper ""
 
 # a driving side that keeps the lock: the window still answers, the step
 # comes once the lock is given back; kept for good, QUIT still ends kelvane
-"$stepper" -i en -o carry -- "$KELVANE" "$c" -automemlink {} <"$GUI_TEST_DIR/cmd" >"$out" 2>"$err" &
-pid=$!
-exec 4>"$GUI_TEST_DIR/cmd"
-open_simulator
+start_stepper
 step 1 "step 1: carry=0"
 STEP="lock kept"; lights "REG:0=BLUE REG:1=YELLOW LOC:0=YELLOW OUT:0=YELLOW"
 printf 'hold\ngo\n' >&4
@@ -84,10 +83,7 @@ printf 'hold\ngo\n' >&4
 sleep 0.3
 press QUIT
 wait_for 10 no_window '^blif simulator$' || fail "window still shown after QUIT with the lock kept"
-echo end >&4
-wait_for 10 grep -qx "client exit 0" "$out" || fail "no end with the lock kept: $(cat "$out" "$err")"
-exec 4>&-
-wait "$pid" || fail "stepper status $?: $(cat "$out" "$err")"
+end_stepper " with the lock kept"
 
 # outputs of a dropped step: 2 where the step could not evaluate them
 got=$(cd "$GUI_TEST_DIR" && timeout 20 "$driver" -i a -o one,y,z -s 0,1,0 -t 10 -- \
