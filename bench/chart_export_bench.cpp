@@ -153,7 +153,7 @@ int main(int argc, char** argv)
                   << " transitions, " << c.nombre_SC() << " component(s)" << std::endl;
         struct {
             const char* name;
-            void (cvl_tpen_fichier::*put)(std::string const&, std::string const&);
+            int (cvl_tpen_fichier::*put)(std::string const&, std::string const&);
         } writers[] = {{"strl", &cvl_tpen_fichier::put_strl5},
                        {"ql", &cvl_tpen_fichier::put_ql},
                        {"fig", &cvl_tpen_fichier::put_xfig}};

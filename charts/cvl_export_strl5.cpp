@@ -3,7 +3,7 @@
 // "start_" signals.
 
 #include <algorithm>
-#include <fstream>
+#include <sstream>
 #include <iostream>
 #include <vector>
 
@@ -109,9 +109,15 @@ void cvl_declaration_functions::put_strl5(std::ostream& os)
     os << "): " << result_;
 }
 
-void cvl_tpen_fichier::put_strl5(std::string const& file, std::string const& module)
+int cvl_tpen_fichier::put_strl5(std::string const& file, std::string const& module)
 {
-    std::ofstream os(file.c_str(), std::ios::out | std::ios::trunc);
+    std::ostringstream text;
+    write_strl5(text, module);
+    return cvl_write_file(file, text.str(), "cvl_tpen_fichier::put_strl5");
+}
+
+void cvl_tpen_fichier::write_strl5(std::ostream& os, std::string const& module)
+{
     int model = mon_modele();
     std::list<std::string> types;
     for (std::string const& t : types_)
@@ -244,7 +250,7 @@ void cvl_tpen_fichier::put_strl5(std::string const& file, std::string const& mod
     current_buckets = strl5_buckets();
 }
 
-void cvl_tpen_fichier::put_strl5_handling_star(std::ofstream& os, int s, int component)
+void cvl_tpen_fichier::put_strl5_handling_star(std::ostream& os, int s, int component)
 {
     if (s < 0 || s >= nbr_etats()) return;
     int model = mon_modele();

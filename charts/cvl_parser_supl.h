@@ -48,6 +48,11 @@ std::string type_lexeme(int code);
 // Copies a regular file into text; false when it cannot be read whole.
 // The scanners read such a copy: a read error (a directory, a failing
 // disk) would otherwise end the process inside the scanner.
+// A path that exists but is not a regular file (a named pipe, a device, a
+// folder) is reported with its name and never read.
 bool read_chart_text(std::string const& file, std::string& text);
+// Opens the trace file for writing (truncated) when it is a regular file
+// or absent; anything else is reported and left closed.
+void open_trace_file(std::fstream& trace, std::string const& name);
 
 #endif

@@ -152,6 +152,18 @@ TEST(Strl5Export, CaseOrderIsBuiltDirectly)
     auto pos = [&](int x) { return std::distance(sorted.begin(), std::find(sorted.begin(), sorted.end(), x)); };
     for (int i : sorted)
         for (int j : sorted) EXPECT_EQ(compare_prio(i, j), pos(i) < pos(j)) << i << " " << j;
+
+    // The largest priority still comes before "other" and "default".
+    cvl_tpen_fichier big = chart_ab(3);
+    s = add_state(big, "S");
+    t = add_state(big, "T");
+    add_trans(big, -1, s, "");
+    add_trans(big, s, t, "<default> d");
+    add_trans(big, s, t, "<other> b");
+    add_trans(big, s, t, "<2147483647> a");
+    add_trans(big, s, t, "<1> c");
+    EXPECT_EQ(case_lines(export_strl5(big)),
+              (std::vector<std::string>{"c do", "a do", "d do", "b do"}));
 }
 
 TEST(Strl5Export, DeclarationsByModelKind)
