@@ -32,7 +32,9 @@ int class_cvl_parser::parse(std::fstream& trace_stream, int trace_flag)
     log = &trace_stream;
     trace = trace_flag;
     result = nullptr;
+    cvl_scanner_finish(nullptr);
     int r = cvlparse();
+    cvl_scanner_finish(scanner);
     if (r != 0) {
         // A rejected file leaves no half-built chart behind.
         delete result;
@@ -45,7 +47,13 @@ int cvllex(CVLSTYPE* lvalp)
 {
     class_cvl_parser* p = pcvl_parser;
     int t = p->scanner->yylex();
-    p->token_text.assign(p->scanner->YYText(), p->scanner->YYLeng());
+    if (cvl_long_token_set) {
+        p->token_text.swap(cvl_long_token);
+        cvl_long_token.clear();
+        cvl_long_token_set = false;
+    } else {
+        p->token_text.assign(p->scanner->YYText(), p->scanner->YYLeng());
+    }
     if (t == NUMBER || t == DNUMBER || t == WORD || t == STRING)
         lvalp->str = new std::string(p->token_text);
     return t;

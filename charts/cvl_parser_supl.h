@@ -40,6 +40,13 @@ class class_cvl_parser {
 
 extern class_cvl_parser* pcvl_parser;
 
+// Text of the last token when the scanner gathered it piece by piece (a
+// token longer than its rules match at once); set means it is the one.
+extern std::string cvl_long_token;
+extern bool cvl_long_token_set;
+// Releases what a scan may leave behind (a pushed buffer, a long token).
+void cvl_scanner_finish(cvlFlexLexer* scanner);
+
 void cvlerror(char const* msg);
 // One trace line "a[,b] --> label" when the flag is not 0.
 void cvl_debuger_law(int a, int b, char const* label, int flag, std::ostream& log);
