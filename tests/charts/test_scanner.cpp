@@ -206,3 +206,30 @@ TEST(ChartScanner, LongTokensReachTheGrammarWhole)
     std::remove((file + ".log").c_str());
     rmdir(tmpl);
 }
+
+TEST(ChartScanner, AStopInsideReplayedTextLeavesNothingBehind)
+{
+    // After a stray quote the text is scanned again; a syntax error in it
+    // stops the parse there, and the next parse starts clean.
+    std::string chart =
+        "Name: M : basic_model:; Type: ; Input: ; Sensor: ; Output: ; Local: ; Variable: ; Run: ;"
+        " Function: ; Constant: ; Action: ; Star: ; Transition: ;";
+    char tmpl[] = "/tmp/chart_scanner_XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    std::string file = std::string(tmpl) + "/c.cvl";
+    std::ofstream(file) << chart << " \"" << std::string(400, ' ') << "extra " << std::string(400, ' ');
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    cvl_tpen_fichier* bad = parse(file);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(bad, nullptr);
+    EXPECT_NE(err.find("syntax error, unexpected WORD, expecting $end"), std::string::npos) << err;
+    std::ofstream(file, std::ios::trunc) << chart;
+    cvl_tpen_fichier* good = parse(file);
+    testing::internal::GetCapturedStdout();
+    EXPECT_NE(good, nullptr);
+    delete good;
+    std::remove(file.c_str());
+    std::remove((file + ".log").c_str());
+    rmdir(tmpl);
+}
