@@ -13,13 +13,11 @@
 #include "Bddexpressionwood.h"
 #include "complement_set.h"
 #include "g_ostream.h"
+#include "forest_internal.h"
 
 namespace {
 
-bool handle_present(const bdd& f)
-{
-    return f.manager_ref() != nullptr && f.node() != nullptr;
-}
+using forest_internal::handle_present;
 
 long late_of(const Bddexpression& e)
 {

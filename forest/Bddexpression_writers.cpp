@@ -20,13 +20,11 @@
 #include "Bddexpressionwood.h"
 #include "Stringpp.h"
 #include "reserved_words.h"
+#include "forest_internal.h"
 
 namespace {
 
-bool handle_present(const bdd& f)
-{
-    return f.manager_ref() != nullptr && f.node() != nullptr;
-}
+using forest_internal::handle_present;
 
 // An equation with a forest, a manager, a left variable and a right member.
 bool writable(const Bddexpression* e)

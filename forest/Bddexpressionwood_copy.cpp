@@ -5,25 +5,10 @@
 
 #include "Bddexpression.h"
 #include "Bddexpressionwood.h"
+#include "forest_internal.h"
 
-namespace {
-
-bool handle_present(const bdd& f)
-{
-    return f.manager_ref() != nullptr && f.node() != nullptr;
-}
-
-// Late date that e's own forest holds for e's variable, 0 when it has none.
-long own_late_date(const Bddexpression& e)
-{
-    Bddexpressionwood* w = e.wood;
-    if (w == nullptr || w->pbddman == nullptr || !handle_present(e.bddvar)) return 0;
-    long i = w->pbddman->Bdd_if_index(e.bddvar);
-    if (i < 0 || i >= w->nb_bdd_vars_used) return 0;
-    return w->late_dates[i];
-}
-
-}  // namespace
+using forest_internal::handle_present;
+using forest_internal::own_late_date;
 
 // ---------------------------------------------------------------------------
 // Copies

@@ -18,23 +18,12 @@
 #include "Bddexpressionwood.h"
 #include "Stringpp.h"
 #include "g_ostream.h"
+#include "forest_internal.h"
 
 namespace {
 
-bool handle_present(const bdd& f)
-{
-    return f.manager_ref() != nullptr && f.node() != nullptr;
-}
-
-// Late date that e's own forest holds for e's variable, 0 when none.
-long own_late_date(const Bddexpression& e)
-{
-    Bddexpressionwood* w = e.wood;
-    if (w == nullptr || w->pbddman == nullptr || !handle_present(e.bddvar)) return 0;
-    long i = w->pbddman->Bdd_if_index(e.bddvar);
-    if (i < 0 || i >= w->nb_bdd_vars_used) return 0;
-    return w->late_dates[i];
-}
+using forest_internal::handle_present;
+using forest_internal::own_late_date;
 
 // Text after the equation's name and type: the defining part, the weight
 // and the usertype (steps shared by the stream and the string forms).

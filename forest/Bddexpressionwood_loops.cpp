@@ -7,13 +7,11 @@
 
 #include "Bddexpression.h"
 #include "Bddexpressionwood.h"
+#include "forest_internal.h"
 
 namespace {
 
-bool handle_present(const bdd& f)
-{
-    return f.manager_ref() != nullptr && f.node() != nullptr;
-}
+using forest_internal::handle_present;
 
 bool name_taken(bddpp_manager* man, const std::string& name)
 {

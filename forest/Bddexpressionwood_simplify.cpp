@@ -12,13 +12,11 @@
 #include "Bddexpressionwood.h"
 #include "complement_set.h"
 #include "list.h"
+#include "forest_internal.h"
 
 namespace {
 
-bool handle_present(const bdd& f)
-{
-    return f.manager_ref() != nullptr && f.node() != nullptr;
-}
+using forest_internal::handle_present;
 
 // Whether e's value is given by its right member, which can then be folded
 // or substituted: not an outside function, and a right member present.

@@ -27,17 +27,7 @@ namespace {
 // The pre-pass reads the file by its path: one file per process.
 const std::string& blif_path()
 {
-    static std::string path = [] {
-        char name[] = "/tmp/fuzz_blif_reader_XXXXXX";
-        int fd = mkstemp(name);
-        if (fd < 0) {
-            std::perror("mkstemp");
-            std::abort();
-        }
-        close(fd);
-        std::atexit([] { std::remove(blif_path().c_str()); });
-        return std::string(name);
-    }();
+    static const std::string path = fuzz_temp_dir() + "/circuit.blif";
     return path;
 }
 

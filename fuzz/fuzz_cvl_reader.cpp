@@ -21,13 +21,7 @@ namespace {
 
 std::string work_dir()
 {
-    static std::string dir;
-    if (dir.empty()) {
-        char tmpl[] = "/tmp/fuzz_cvl_reader_XXXXXX";
-        char* d = mkdtemp(tmpl);
-        dir = d ? d : "/tmp";
-    }
-    return dir;
+    return fuzz_temp_dir();
 }
 
 }  // namespace

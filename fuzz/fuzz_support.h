@@ -14,6 +14,7 @@
 // its exit() calls, which the readers of this tree do not.
 
 #include <iosfwd>
+#include <string>
 #include <type_traits>
 
 struct fuzz_exit {
@@ -31,6 +32,12 @@ int fuzz_run_catching_exit(F&& f)
     return fuzz_run_catching_exit([](void* c) { (*static_cast<body_type*>(c))(); },
                                   static_cast<void*>(&f));
 }
+
+// A private directory for the files a target must write, made once per
+// process under $TMPDIR (or /tmp) and removed with its content at exit;
+// scripts/fuzz.sh also points TMPDIR at a folder it wipes, for the runs
+// that libFuzzer ends without exit handlers.
+const std::string& fuzz_temp_dir();
 
 // Silences std::cerr (the readers' messages) for the life of the object.
 class fuzz_quiet_cerr {

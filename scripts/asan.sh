@@ -9,12 +9,13 @@
 set -eu
 cd "$(dirname "$0")/.."
 # -O1: the sanitizers find the same faults, and the tree builds faster.
-flags="-O1 -g -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined"
-mkdir -p build-asan
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=ASan \
+# GCC sees std::function state as maybe uninitialized in instrumented
+# std::regex code (a false alarm of this build only).
+flags="-O1 -g -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined -Wno-maybe-uninitialized"
+# The benchmarks are not built here: the suite does not run them.
+./scripts/configure.sh build-asan . -DCMAKE_BUILD_TYPE=ASan -DKC_BUILD_BENCH=OFF \
   -DCMAKE_C_FLAGS_ASAN="$flags" -DCMAKE_CXX_FLAGS_ASAN="$flags" \
-  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
-  >build-asan/cmake.out 2>&1 || { cat build-asan/cmake.out; exit 1; }
+  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
 cmake --build build-asan -j"${JOBS:-$(nproc)}"
 
 reports=$PWD/build-asan/sanitizer-reports
@@ -27,7 +28,7 @@ export UBSAN_OPTIONS="$common:halt_on_error=1"
 # (CTest's limit per test still holds).
 export GUI_TIME_FACTOR=2
 status=0
-(cd build-asan && ctest -j"${JOBS:-$(nproc)}" --output-on-failure --timeout 600) || status=1
+(cd build-asan && ctest -j"${CTEST_JOBS:-$(nproc)}" --output-on-failure --timeout 600) || status=1
 if [ -n "$(ls -A "$reports")" ]; then
   echo "sanitizer reports:"
   for f in "$reports"/*; do

@@ -7,13 +7,13 @@
 # Seeds of target fuzz_X: fuzz/seeds/fuzz_X/, plus the examples/*.blif for
 # the BLIF targets; a dictionary fuzz/fuzz_X.dict is used when present. The
 # corpus each run grows is kept in build-fuzz/corpus/<target>/.
+# Each target writes its temporary files under build-fuzz/tmp/<target>/,
+# which is emptied after the run.
 set -eu
 cd "$(dirname "$0")/.."
 root=$PWD
 seconds=${FUZZ_SECONDS:-60}
-mkdir -p build-fuzz
-CC=clang CXX=clang++ cmake -S fuzz -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  >build-fuzz/cmake.out 2>&1 || { cat build-fuzz/cmake.out; exit 1; }
+CC=clang CXX=clang++ ./scripts/configure.sh build-fuzz fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build-fuzz -j"${JOBS:-$(nproc)}"
 
 export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
@@ -30,10 +30,13 @@ for source in fuzz/fuzz_*.cpp; do
   seeds=()
   [ -d "fuzz/seeds/$name" ] && seeds+=("fuzz/seeds/$name")
   case $name in *blif*) seeds+=(examples) ;; esac
+  tmp=build-fuzz/tmp/$name
+  rm -rf "$tmp"
+  mkdir -p "$tmp"
   dict=()
   [ -f "fuzz/$name.dict" ] && dict=(-dict="fuzz/$name.dict")
   # The whole run is bounded too: a target that stops answering is a fault.
-  timeout --kill-after=10 $((seconds + 120)) "build-fuzz/$name" \
+  TMPDIR=$root/$tmp timeout --kill-after=10 $((seconds + 120)) "build-fuzz/$name" \
     -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -detect_leaks=0 \
     -print_final_stats=1 -artifact_prefix="$root/$artifacts/" "${dict[@]}" \
     "$corpus" "${seeds[@]}" >"build-fuzz/$name.out" 2>&1 &
@@ -57,4 +60,5 @@ for k in "${!pids[@]}"; do
     done
   fi
 done
+rm -rf build-fuzz/tmp
 exit $status

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need; quick no-op when all are present.
 set -eu
-pkgs="cmake g++ make libgtest-dev libfltk1.3-dev libx11-dev libxft-dev libxext-dev libxrender-dev
+pkgs="cmake g++ make ninja-build libgtest-dev libfltk1.3-dev libx11-dev libxft-dev libxext-dev libxrender-dev
 libxfixes-dev libxcursor-dev libxinerama-dev libfontconfig-dev flex bison libfl-dev"
 if [ "${1:-}" = "--test" ]; then
   pkgs="$pkgs xvfb xauth xdotool imagemagick berkeley-abc ghdl"

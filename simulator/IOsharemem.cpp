@@ -7,8 +7,10 @@
 #include <sys/shm.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <iostream>
 
 #if defined(__x86_64__)
@@ -69,6 +71,25 @@ void lock(IOsharemem_record* r)
     }
 }
 
+// The client's side never waits for the lock longer than this: a driving
+// process that keeps it, or died holding it, must not freeze the window.
+const long lock_slice_ns = 10 * 1000 * 1000;
+
+bool lock_within_slice(IOsharemem_record* r)
+{
+    struct timespec until;
+    clock_gettime(CLOCK_REALTIME, &until);
+    until.tv_nsec += lock_slice_ns;
+    if (until.tv_nsec >= 1000000000L) {
+        until.tv_sec += 1;
+        until.tv_nsec -= 1000000000L;
+    }
+    for (;;) {
+        if (sem_timedwait(&r->lock, &until) == 0) return true;
+        if (errno != EINTR) return false;
+    }
+}
+
 void unlock(IOsharemem_record* r) { sem_post(&r->lock); }
 
 }  // namespace
@@ -77,7 +98,8 @@ void unlock(IOsharemem_record* r) { sem_post(&r->lock); }
 // Client
 
 IOsharemem_client::IOsharemem_client(int mem_ident)
-    : nb_in(0), nb_out(0), segment(nullptr), input_values(nullptr), last_clock(0)
+    : nb_in(0), nb_out(0), segment(nullptr), input_values(nullptr), last_clock(0),
+      pending_refresh(0)
 {
     if (mem_ident == 0) {
         std::cerr << share_error << std::endl;
@@ -134,11 +156,15 @@ int IOsharemem_client::receive()
 {
     int64_t clock = __atomic_load_n(&segment->input_clock, __ATOMIC_ACQUIRE);
     if (clock < 0) return -1;
+    // The outputs of the last step go out before new inputs come in.
+    if (pending_refresh > 0 && !flush_refresh()) return 0;
     if (clock <= last_clock) {
         usleep(10000);
         return 0;
     }
-    lock(segment);
+    // A lock kept past the slice counts as nothing new yet: the caller
+    // comes back to its window and asks again.
+    if (!lock_within_slice(segment)) return 0;
     last_clock = clock;
     for (int i = 0; i < nb_in; i++) input_values[i] = segment->values[i];
     unlock(segment);
@@ -169,10 +195,18 @@ void IOsharemem_client::setreset_output(const std::string& name, int value)
 
 int IOsharemem_client::outputs_refresh()
 {
-    lock(segment);
-    segment->output_clock++;
+    pending_refresh++;
+    return flush_refresh() ? 1 : 0;
+}
+
+bool IOsharemem_client::flush_refresh()
+{
+    if (pending_refresh == 0) return true;
+    if (!lock_within_slice(segment)) return false;
+    segment->output_clock += pending_refresh;
+    pending_refresh = 0;
     unlock(segment);
-    return 1;
+    return true;
 }
 
 // ---------------------------------------------------------------------------

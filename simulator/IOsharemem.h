@@ -45,6 +45,7 @@ class IOsharemem_client {
   IOsharemem_record* segment;
   int* input_values;      // the client's copy, one per input
   int64_t last_clock;     // last input clock copied
+  int64_t pending_refresh;  // output clock advances not yet made
 
   // Attaches to the segment and checks it (size, counts within 41, names
   // terminated); id 0, a segment that cannot be attached or a bad segment
@@ -56,8 +57,12 @@ class IOsharemem_client {
   IOsharemem_client(const IOsharemem_client&) = delete;
   IOsharemem_client& operator=(const IOsharemem_client&) = delete;
 
+  // The client waits at most 10 ms for the lock at a time, so that a
+  // driving process that keeps it cannot hold kelvane up.
   // -1 when the link has ended, 0 when nothing new has come (after a
-  // 10 ms pause), 1 when the inputs were copied.
+  // 10 ms pause) or the lock stayed taken (the inputs are then copied by a
+  // later call, after any output clock advance still owed), 1 when the
+  // inputs were copied.
   int receive();
   // Copied value of the named input (the last one of that name); 0 when the
   // link has no such input.
@@ -66,8 +71,12 @@ class IOsharemem_client {
   int has_input(const std::string& name);
   // Writes the value into every output slot of that name.
   void setreset_output(const std::string& name, int value);
-  // Advances the output clock; returns 1.
+  // Advances the output clock: 1; 0 when the lock stayed taken, the
+  // advance being then made by the next receive() or outputs_refresh().
   int outputs_refresh();
+
+ private:
+  bool flush_refresh();
 };
 
 // The driving side.

@@ -316,6 +316,9 @@ std::list<long> b_automaton::sort()
         e->early_date = 0;
         e->setLateDate(0);
     }
+    // The forest keeps a dating while it has a level count: clear it, or a
+    // second sort() would leave the zeroed dates in place.
+    wood->update_nb_level(0);
     nb_level = wood->compute_dates();
     std::list<long> loops = wood->loop_detection();
     // Ready the order now, so that the first step costs what the others do.

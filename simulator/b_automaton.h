@@ -199,6 +199,12 @@ class b_automaton {
   void VHDL_put(std::ostream& os, int type_flag, const std::string& module);
 
  private:
+  static constexpr int kOpen = 3;  // a member that no constant decides
+  static constexpr int kFree = 2;  // no member, and nothing forces the value
+  void symbolic_values(Bddexpressionwood* f, const bdd& context, std::vector<int>& next_values,
+                       std::vector<int>& output_values);
+  void symbolic_cubes(const std::vector<int>& next_values, const std::vector<int>& output_values,
+                      bdd& next_state, bdd& output_cube, bool& complete);
   void symbolic_cubes(Bddexpressionwood* f, const bdd& context, bdd& next_state,
                       bdd& output_cube, bool& complete);
 

@@ -180,46 +180,74 @@ bdd b_automaton::bdd_etat_init()
     return cube;
 }
 
-// The next-state cube and output cube of a simplified work forest. A
-// variable without equation takes the value the context forces on it, if
-// any (a latch fed by an input or by another latch), else stays out of the
-// cube, as it stays unknown in the value-vector step. A member left open is
-// reported; complete becomes false.
-void b_automaton::symbolic_cubes(Bddexpressionwood* f, const bdd& context, bdd& next_state,
-                                 bdd& output_cube, bool& complete)
+// The values of the next-state variables (one per latch) and of the outputs
+// in a simplified work forest: 0 or 1 for a constant member, kOpen for a
+// member left open. A variable without equation takes the value the context
+// forces on it, if any (a latch fed by an input or by another latch), else
+// kFree: it stays out of the cube, as it stays unknown in the value-vector
+// step.
+void b_automaton::symbolic_values(Bddexpressionwood* f, const bdd& context,
+                                  std::vector<int>& next_values, std::vector<int>& output_values)
 {
     bddpp_manager* m = wood->pbddman;
-    auto value_of = [&](long idx, const char* what, int pos) -> int {
+    auto value_of = [&](long idx) -> int {
         Bddexpression* e = (idx >= 0 && idx < f->nb_bdd_vars_used) ? f->exp_table[idx] : nullptr;
         if (e != nullptr && e->abstraction == 0 && e->bddexp.node() != nullptr) {
             if (m->Bdd_is_one_tautologic(e->bddexp)) return 1;
             if (m->Bdd_is_zero_tautologic(e->bddexp)) return 0;
-            std::cerr << what << pos << std::endl;
-            complete = false;
-            return 2;
+            return kOpen;
         }
-        if (idx < 0 || context.node() == nullptr) return 2;
+        if (idx < 0 || context.node() == nullptr) return kFree;
         bdd x = m->Bdd_var_by_index(idx);
         if (m->Bdd_imply(context, x)) return 1;
         if (m->Bdd_imply(context, m->Bdd_not(x))) return 0;
-        return 2;
+        return kFree;
     };
+    next_values.assign(static_cast<size_t>(nb_sv), kFree);
+    for (int i = 0; i < nb_sv; i++) next_values[i] = value_of(index_next_state_var(i));
+    output_values.assign(static_cast<size_t>(nb_out), kFree);
+    for (int j = 0; j < nb_out; j++) output_values[j] = value_of(index_output(j));
+}
+
+// The cubes of the values: an open member is reported and makes complete
+// false.
+void b_automaton::symbolic_cubes(const std::vector<int>& next_values,
+                                 const std::vector<int>& output_values, bdd& next_state,
+                                 bdd& output_cube, bool& complete)
+{
+    bddpp_manager* m = wood->pbddman;
     next_state = m->Bdd_one();
     for (int i = 0; i < nb_sv; i++) {
-        int v = value_of(index_next_state_var(i), "no possible evaluation for index ", i);
+        int v = next_values[i];
+        if (v == kOpen) {
+            std::cerr << "no possible evaluation for index " << i << std::endl;
+            complete = false;
+        }
         long s = index_state_var(i);
-        if (v == 2 || s < 0) continue;
+        if ((v != 0 && v != 1) || s < 0) continue;
         bdd x = m->Bdd_var_by_index(s);
         next_state = m->Bdd_and(next_state, v == 1 ? x : m->Bdd_not(x));
     }
     output_cube = m->Bdd_one();
     for (int j = 0; j < nb_out; j++) {
+        int v = output_values[j];
+        if (v == kOpen) {
+            std::cerr << "no possible evaluation for output index " << j << std::endl;
+            complete = false;
+        }
         long o = index_output(j);
-        int v = value_of(o, "no possible evaluation for output index ", j);
-        if (v == 2 || o < 0) continue;
+        if ((v != 0 && v != 1) || o < 0) continue;
         bdd x = m->Bdd_var_by_index(o);
         output_cube = m->Bdd_and(output_cube, v == 1 ? x : m->Bdd_not(x));
     }
+}
+
+void b_automaton::symbolic_cubes(Bddexpressionwood* f, const bdd& context, bdd& next_state,
+                                 bdd& output_cube, bool& complete)
+{
+    std::vector<int> next_values, output_values;
+    symbolic_values(f, context, next_values, output_values);
+    symbolic_cubes(next_values, output_values, next_state, output_cube, complete);
 }
 
 bdd b_automaton::evaluation_etat_suivant(bdd& assertion_param, int, bdd* outputs_param)
@@ -228,18 +256,52 @@ bdd b_automaton::evaluation_etat_suivant(bdd& assertion_param, int, bdd* outputs
         if (outputs_param != nullptr) *outputs_param = bdd();
         return bdd();
     }
-    bdd assumed = or_one(wood->pbddman, assertion_param);
+    bddpp_manager* m = wood->pbddman;
+    bdd assumed = or_one(m, assertion_param);
     // No state satisfies the assertion: no next state, no output.
-    if (wood->pbddman->Bdd_is_zero_tautologic(assumed)) {
+    if (m->Bdd_is_zero_tautologic(assumed)) {
         if (outputs_param != nullptr) *outputs_param = assumed;
         return assumed;
     }
-    work_copy copy(wood);
+    // Reduction is exact under a cube only (under any other assertion a
+    // member reduced to 0 is 0 on some of its points): one work copy per
+    // disjoint cube, and a value holds when every cube gives it.
+    std::vector<bdd> parts;
+    if (m->Bdd_is_tautology(assumed) || m->Bdd_is_cube(assumed))
+        parts.push_back(assumed);
+    else
+        parts = disjoint_cubes(m, assumed);
     std::list<int> keep{kept_equations};
-    copy.get()->reduce_expressions(assumed, keep);
+    std::vector<int> next_values, output_values;
+    for (size_t k = 0; k < parts.size(); k++) {
+        work_copy copy(wood);
+        copy.get()->reduce_expressions(parts[k], keep);
+        std::vector<int> nv, ov;
+        symbolic_values(copy.get(), parts[k], nv, ov);
+        if (k == 0) {
+            next_values = nv;
+            output_values = ov;
+            continue;
+        }
+        // A member that differs between cubes is open under the assertion;
+        // a variable without one is just not forced.
+        auto merge_values = [&](std::vector<int>& all, const std::vector<int>& one,
+                                long (b_automaton::*index)(int) const) {
+            for (size_t i = 0; i < all.size(); i++) {
+                if (all[i] == one[i]) continue;
+                long idx = (this->*index)(static_cast<int>(i));
+                Bddexpression* e =
+                    (idx >= 0 && idx < wood->nb_bdd_vars_used) ? wood->exp_table[idx] : nullptr;
+                bool member = e != nullptr && e->abstraction == 0 && e->bddexp.node() != nullptr;
+                all[i] = member ? kOpen : kFree;
+            }
+        };
+        merge_values(next_values, nv, &b_automaton::index_next_state_var);
+        merge_values(output_values, ov, &b_automaton::index_output);
+    }
     bdd next_state, output_cube;
     bool complete = true;
-    symbolic_cubes(copy.get(), assumed, next_state, output_cube, complete);
+    symbolic_cubes(next_values, output_values, next_state, output_cube, complete);
     // A cube with a literal missing would read as "don't care": an open
     // member makes the step fail, as an unknown value does in the
     // value-vector step.
@@ -385,9 +447,14 @@ std::list<bdd> b_automaton::old_sensibilite_entrees(bdd assertion_param)
     std::cerr << "call sensibilite_entrees()" << std::endl;
     if (wood == nullptr) return result;
     bddpp_manager* m = wood->pbddman;
+    bdd assumed = or_one(m, assertion_param);
     work_copy copy(wood);
     Bddexpressionwood* f = copy.get();
-    f->reduce_expressions(or_one(m, assertion_param));
+    // Reduced under the literals the assertion implies: exact on every
+    // point of it, whatever its shape. The members are then judged on the
+    // assertion itself, so a member that is 0 on some of its points only is
+    // not taken for 0.
+    f->reduce_expressions(implied_cube(m, assumed));
     if (f->global_tautology()) {
         result.push_back(m->Bdd_one());
         return result;
@@ -397,7 +464,7 @@ std::list<bdd> b_automaton::old_sensibilite_entrees(bdd assertion_param)
     while (!queue.empty()) {
         bdd g = queue.front();
         queue.pop_front();
-        bdd d = g;
+        bdd d = m->Bdd_and(assumed, g);
         bool determined = true;
         for (long v : order) {
             Bddexpression* e = f->exp_table[v];
@@ -419,7 +486,7 @@ std::list<bdd> b_automaton::old_sensibilite_entrees(bdd assertion_param)
                 for (const bdd& c : disjoint_cubes(m, m->Bdd_not(imp))) parts.push_back(c);
                 for (const bdd& p : parts) {
                     bdd next = m->Bdd_and(g, p);
-                    if (m->Bdd_is_zero_tautologic(next)) continue;
+                    if (m->Bdd_is_zero_tautologic(m->Bdd_and(assumed, next))) continue;
                     std::cerr << "   empilement de " << sop(m, next) << std::endl;
                     queue.push_back(next);
                 }

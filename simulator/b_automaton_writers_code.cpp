@@ -1,6 +1,8 @@
 // Writers that turn the automaton into a program: Esterel, Quillet, C,
 // Arduino, C# and VHDL.
 
+#include <algorithm>
+#include <cctype>
 #include <iostream>
 #include <set>
 #include <sstream>
@@ -709,29 +711,67 @@ void b_automaton::VHDL_put(std::ostream& os, int type_flag, const std::string& m
     if (names_refused("VHDL_put", lang::vhdl, all_names(*this),
                       {module, module + "_a", G, "array_" + G, "reset", "clk"}))
         return;
-    // An output is written in the process, on the clock: an equation that
-    // read it would read the value of the step before.
+    bddpp_manager* man = manager_associe();
+    // An output port can be neither read inside the entity nor be a
+    // register that shows the step's value: an output read by an equation,
+    // feeding a latch or made by a latch gets an internal signal under a
+    // fresh name. The logic defines and reads the signal, the port takes
+    // its value on the falling edge, with the other outputs.
+    std::set<std::string> taken_lower;
+    auto lower = [](std::string x) {
+        for (char& c : x) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return x;
+    };
+    for (const std::string& x : all_names(*this)) taken_lower.insert(lower(x));
+    for (const std::string& x : {module, module + "_a", G, "array_" + G, std::string("reset"),
+                                 std::string("clk")})
+        taken_lower.insert(lower(x));
+    std::set<long> latch_ends;
+    for (int i = 0; i < nb_sv; i++) {
+        latch_ends.insert(index_state_var(i));
+        latch_ends.insert(index_next_state_var(i));
+    }
+    std::vector<std::pair<long, std::string>> internal;  // variable, its signal
+    std::vector<std::string> port_lines;
     for (int k = 0; k < nb_out; k++) {
         long idx = index_output(k);
-        if (idx < 0 || idx >= wood->Nb_bdd_vars() || wood->Exp_table()[idx] == nullptr) continue;
-        for (long r : wood->readers[idx]) {
-            if (wood->Exp_table()[r] == nullptr) continue;
-            std::cerr << "VHDL_put: the output \"" << outputs[k]
-                      << "\" is read by another equation, which VHDL cannot do from an "
-                         "output port; nothing written"
-                      << std::endl;
-            return;
-        }
+        if (idx < 0 || idx >= wood->Nb_bdd_vars()) continue;
+        bool read = latch_ends.count(idx) != 0;
+        for (long r : wood->readers[idx])
+            read = read || (r >= 0 && r < wood->Nb_bdd_vars() && wood->Exp_table()[r] != nullptr);
+        if (!read) continue;
+        bool known = false;
+        for (const auto& v : internal) known = known || v.first == idx;
+        if (known) continue;
+        std::string name = outputs[k] + "_sig";
+        for (int n = 2; taken_lower.count(lower(name)) != 0; n++)
+            name = outputs[k] + "_sig" + std::to_string(n);
+        taken_lower.insert(lower(name));
+        internal.push_back({idx, name});
+        port_lines.push_back(outputs[k] + " <= " + name);
     }
-    std::vector<std::string> plain_out, reg_out;
-    for (int k = 0; k < nb_out; k++)
-        (grp.state.count(outputs[k]) != 0 ? reg_out : plain_out).push_back(outputs[k]);
-    std::list<std::string> ins = inputs_list(), outs(plain_out.begin(), plain_out.end());
-    std::list<std::string> reset_lines, clock_lines;
+    // The signals take the variables' names in the manager while the
+    // forest writes; the names are put back afterwards.
+    struct renaming {
+        bddpp_manager* m;
+        std::vector<std::pair<long, std::string>> old;
+        ~renaming()
+        {
+            for (const auto& v : old) m->Change_name_by_index(v.first, v.second);
+        }
+    } renamed{man, {}};
+    std::vector<std::string> original(static_cast<size_t>(man->Nb_bdd_vars()));
+    for (long v = 0; v < man->Nb_bdd_vars(); v++) original[v] = man->Name_var_by_index(v);
+    for (const auto& v : internal) {
+        renamed.old.push_back({v.first, original[v.first]});
+        man->Change_name_by_index(v.first, v.second);
+    }
+    std::list<std::string> ins = inputs_list(), outs = outputs_list();
+    std::list<std::string> reset_lines, clock_lines(port_lines.begin(), port_lines.end());
     for (int i = 0; i < nb_sv; i++) {
-        reset_lines.push_back(std::string(state_vars[i]) + " <= " +
-                              (initial_values[i] == 1 ? "'1'" : "'0'"));
-        clock_lines.push_back(state_vars[i] + " <= " + next_state_vars[i]);
+        std::string s = man->Name_var_by_index(index_state_var(i));
+        reset_lines.push_back(s + " <= " + (initial_values[i] == 1 ? "'1'" : "'0'"));
+        clock_lines.push_back(s + " <= " + man->Name_var_by_index(index_next_state_var(i)));
     }
     // The process first: the node array's size is known once it is written.
     std::ostringstream body;
@@ -757,12 +797,8 @@ void b_automaton::VHDL_put(std::ostream& os, int type_flag, const std::string& m
         os << ";";
         line(os);
         os << "       ";
-        for (size_t k = 0; k < plain_out.size(); k++) os << (k > 0 ? ", " : "") << plain_out[k];
-        if (!plain_out.empty()) os << ": out " << T;
-        if (!plain_out.empty() && !reg_out.empty()) os << "; ";
-        for (size_t k = 0; k < reg_out.size(); k++) os << (k > 0 ? ", " : "") << reg_out[k];
-        if (!reg_out.empty()) os << ": buffer " << T;
-        os << ");";
+        for (int k = 0; k < nb_out; k++) os << (k > 0 ? ", " : "") << outputs[k];
+        os << ": out " << T << ");";
         line(os);
     }
     L("end " + module + ";");
@@ -770,13 +806,14 @@ void b_automaton::VHDL_put(std::ostream& os, int type_flag, const std::string& m
     L("architecture " + module + "_a of " + module + " is");
     L("TYPE array_" + G + " IS ARRAY (" + std::to_string(manager_associe()->Bdd_total_size()) +
       " downto 0) OF " + T + " ;");
-    bddpp_manager* man = manager_associe();
     for (long v = 0; v < man->Nb_bdd_vars(); v++) {
-        std::string s = man->Name_var_by_index(v);
+        const std::string& s = original[v];
         bool wanted = grp.state.count(s) != 0 || grp.next.count(s) != 0 ||
                       grp.local.count(s) != 0;
-        if (!wanted || grp.input.count(s) != 0 || grp.output.count(s) != 0) continue;
-        L("signal " + s + " : " + T + ";");
+        bool signal = std::any_of(internal.begin(), internal.end(),
+                                  [&](const std::pair<long, std::string>& x) { return x.first == v; });
+        if (!signal && (!wanted || grp.input.count(s) != 0 || grp.output.count(s) != 0)) continue;
+        L("signal " + man->Name_var_by_index(v) + " : " + T + ";");
     }
     L("signal " + G + " : array_" + G + ";");
     L("");

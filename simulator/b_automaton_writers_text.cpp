@@ -87,12 +87,9 @@ std::ostream& operator<<(std::ostream& os, b_automaton& a)
     os << "initial ";
     line(os);
     for (int i = 0; i < a.nb_sv; i++) {
-        // The i-th equation names latch i when every next-state variable has
-        // one; with fewer equations the latch's own next-state name stands.
-        if (static_cast<size_t>(i) < eqs.size())
-            os << a.bddtoString(eqs[static_cast<size_t>(i)]->bddvar, 2);
-        else
-            os << a.next_state_vars[i];
+        // Each latch by its own state variable: the equations in index
+        // order name other variables as soon as a latch has none.
+        os << a.state_vars[i];
         os << "' = " << a.initial_values[i];
         line(os);
     }
@@ -357,14 +354,27 @@ void b_automaton::SYSTEMC_put(std::ostream& cpp, std::ostream& h, int opt,
     line(h);
     h << "   // Data Members";
     line(h);
-    // A registered output is its own register: its port holds the value.
+    // A registered output keeps its register in a signal of its own: the
+    // port shows the register's value of the step, as every other output
+    // shows the step's value, while the register takes the next state.
+    std::set<std::string> used(taken.begin(), taken.end());
+    for (const std::string& x : all_names(*this)) used.insert(x);
+    std::vector<std::string> reg(static_cast<size_t>(nb_sv));
     for (int i = 0; i < nb_sv; i++) {
-        if (grp.output.count(state_vars[i]) != 0 ||
-            grp.input.count(state_vars[i]) != 0)
-            continue;
-        h << "    sc_signal<bool> " << state_vars[i] << ";";
+        if (grp.input.count(state_vars[i]) != 0) continue;
+        reg[i] = state_vars[i];
+        if (grp.output.count(state_vars[i]) != 0) {
+            bool seen = false;
+            for (int k = 0; k < i; k++) seen = seen || state_vars[k] == state_vars[i];
+            if (seen) continue;
+            reg[i] = fresh_name(state_vars[i] + "_reg", used);
+        }
+        h << "    sc_signal<bool> " << reg[i] << ";";
         line(h);
     }
+    for (int i = 0; i < nb_sv; i++)
+        for (int k = 0; k < i && reg[i].empty(); k++)
+            if (state_vars[k] == state_vars[i]) reg[i] = reg[k];
     line(h);
     h << "    // Constructor";
     line(h);
@@ -374,10 +384,8 @@ void b_automaton::SYSTEMC_put(std::ostream& cpp, std::ostream& h, int opt,
     line(h);
     h << "      SC_METHOD(" << module << "_thread);";
     line(h);
-    for (int k = 0; k < nb_in; k++) {
-        h << "      sensitive(" << inputs[k] << ");";
-        line(h);
-    }
+    // The clock's rising edge alone steps (and reset): an input written
+    // in the same delta as a clock edge must not make a second step.
     h << "      sensitive(reset);";
     line(h);
     h << "      sensitive << clk.pos();";
@@ -416,14 +424,23 @@ void b_automaton::SYSTEMC_put(std::ostream& cpp, std::ostream& h, int opt,
     }
     line(cpp);
     for (int i = 0; i < nb_sv; i++) {
-        cpp << "    " << state_vars[i] << " = " << (initial_values[i] == 1 ? "!false" : "false")
+        if (reg[i].empty()) continue;
+        cpp << "    " << reg[i] << " = " << (initial_values[i] == 1 ? "!false" : "false")
             << ";";
         line(cpp);
     }
     cpp << "  }";
     line(cpp);
-    cpp << "  else if ( clk.event()){ ";
+    cpp << "  else if ( clk.posedge()){ ";
     line(cpp);
+    // A registered output reads as its register's value inside the step.
+    std::set<std::string> registered_outputs;
+    for (int i = 0; i < nb_sv; i++) {
+        if (reg[i].empty() || reg[i] == state_vars[i]) continue;
+        if (!registered_outputs.insert(state_vars[i]).second) continue;
+        cpp << "    bool " << state_vars[i] << " = " << reg[i] << ".read();";
+        line(cpp);
+    }
     // Process variables: computed outputs (shadowing their ports), locals
     // and next-state values that are no input or register.
     std::set<std::string> vars;
@@ -453,8 +470,13 @@ void b_automaton::SYSTEMC_put(std::ostream& cpp, std::ostream& h, int opt,
         cpp << "    this->" << o << " = " << o << ";";
         line(cpp);
     }
+    for (const std::string& o : registered_outputs) {
+        cpp << "    this->" << o << " = " << o << ";";
+        line(cpp);
+    }
     for (int i = 0; i < nb_sv; i++) {
-        cpp << "    " << state_vars[i] << " = " << next_state_vars[i] << ";";
+        if (reg[i].empty()) continue;
+        cpp << "    " << reg[i] << " = " << next_state_vars[i] << ";";
         line(cpp);
     }
     cpp << "  }";

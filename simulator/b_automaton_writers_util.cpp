@@ -85,9 +85,6 @@ bool ready_to_write(b_automaton& a, const char* writer)
         std::cerr << writer << ": the automaton has no equations; nothing written" << std::endl;
         return false;
     }
-    // sort() keeps a dating it finds in place, and it has zeroed the dates:
-    // the forest is dated afresh.
-    a.wood->nb_level = 0;
     a.sort();
     // Kahn's walk over the equations: what it cannot reach lies on a loop.
     Bddexpressionwood* w = a.wood;

@@ -2,6 +2,11 @@
 
 #include "kelvane_app.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <climits>
 #include <iostream>
 #include <utility>
@@ -140,6 +145,49 @@ std::string undefined_variables_text(const std::list<std::string>& names)
     for (const std::string& n : names)
         text += "   - " + n + "\n";
     return text;
+}
+
+bool kelvane_open_trace(const std::string& named, const std::string& blif_path,
+                        const std::string& log_path, std::fstream& log, std::string& message)
+{
+    struct stat circuit, given;
+    bool have_circuit = ::stat(blif_path.c_str(), &circuit) == 0;
+    bool have_given = ::stat(named.c_str(), &given) == 0;
+    // Judged on what is there, and again on what was opened.
+    auto refused = [&](const struct stat& st) {
+        if (!S_ISREG(st.st_mode)) {
+            message = "trace file " + log_path + " is not a regular file!\n";
+            return true;
+        }
+        if (have_circuit && st.st_dev == circuit.st_dev && st.st_ino == circuit.st_ino) {
+            message = "trace file " + log_path + " is the circuit itself: not overwritten!\n";
+            return true;
+        }
+        if (have_given && st.st_dev == given.st_dev && st.st_ino == given.st_ino) {
+            message = "trace file " + log_path +
+                      " is the file given on the command line: not overwritten!\n";
+            return true;
+        }
+        return false;
+    };
+    struct stat st;
+    if (::lstat(log_path.c_str(), &st) == 0 && refused(st)) return false;
+    // No link followed; a pipe that slipped in is opened without waiting
+    // for a reader.
+    int fd = ::open(log_path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
+                    0666);
+    if (fd < 0) {
+        if (errno == ELOOP || errno == ENXIO || errno == EISDIR) {
+            message = "trace file " + log_path + " is not a regular file!\n";
+            return false;
+        }
+        return true;
+    }
+    bool ok = ::fstat(fd, &st) == 0 && !refused(st) && ::ftruncate(fd, 0) == 0;
+    // Appending: the stream cannot empty whatever the name leads to now.
+    if (ok) log.open(log_path.c_str(), std::ios::out | std::ios::app);
+    ::close(fd);
+    return ok || message.empty();
 }
 
 int kelvane_link_exchange(b_automaton* automaton, IOsharemem_client* client, int** current,

@@ -5,6 +5,7 @@
 // the window height rule, the start-up reports and one exchange of the
 // shared-memory link.
 
+#include <fstream>
 #include <list>
 #include <string>
 
@@ -49,6 +50,16 @@ std::list<long> min_early(Bddexpressionwood* wood, std::list<long> indices);
 void print_loop_report(Bddexpressionwood* wood, const std::list<long>& loops);
 // The text of the "Messages" window for the undefined variables.
 std::string undefined_variables_text(const std::list<std::string>& names);
+
+// Opens log_path as the trace file of a load, emptied. An absent file is
+// created; anything but a regular file (a symbolic link, which is not
+// followed, a named pipe, a directory) is refused, and so are the circuit
+// itself and the file named on the command line, which are never emptied:
+// false, log left closed and message set to the text of the box. A file
+// that cannot be opened for another reason leaves log closed, as before:
+// the load goes on without trace.
+bool kelvane_open_trace(const std::string& named, const std::string& blif_path,
+                        const std::string& log_path, std::fstream& log, std::string& message);
 
 // One pass of the link loop: when the driving side has advanced the input
 // clock, sets every input that the link carries by name (0, 1, anything

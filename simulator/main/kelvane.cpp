@@ -134,7 +134,12 @@ int main(int argc, char** argv)
         fl_show_Smessages("file " + blif_path + " not found!\n");
         return 1;
     }
-    std::fstream log(log_path.c_str(), std::ios::out | std::ios::trunc);
+    std::fstream log;
+    std::string refusal;
+    if (!kelvane_open_trace(filename, blif_path, log_path, log, refusal)) {
+        fl_show_Smessages(refusal);
+        return 1;
+    }
 
     // Pre-pass and parse.
     class_blif_parser* driver = new class_blif_parser();

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "chart_test_util.h"
 #include "cvl_tpen_fichier.h"
 
 namespace export_test {
@@ -57,13 +58,7 @@ inline cvl_tpen_fichier chart_ab(int kind, std::string const& module = "M")
     return c;
 }
 
-inline std::string read_file(std::string const& path)
-{
-    std::ifstream in(path.c_str(), std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using charttest::read_file;
 
 inline std::vector<std::string> lines_of(std::string const& text)
 {

@@ -112,7 +112,7 @@ TEST_F(Replace, AppendOrAndAnd)
     EXPECT_EQ(a->bddexp, AND(v(1), v(2)));
 }
 
-struct Refusal {
+struct ReplaceRefusal {
     const char* what;
     void (*call)(Bddexpression&, bdd);
     const char* first_line;
@@ -120,7 +120,7 @@ struct Refusal {
 
 TEST_F(Replace, WithoutForestNothingChanges)
 {
-    const std::vector<Refusal> cases = {
+    const std::vector<ReplaceRefusal> cases = {
         {"setBddExp", [](Bddexpression& e, bdd f) { e.setBddExp(f); },
          "In Bddexpression::setBddExp(): \n"},
         {"append_or_exp", [](Bddexpression& e, bdd f) { e.append_or_exp(f); },
@@ -128,7 +128,7 @@ TEST_F(Replace, WithoutForestNothingChanges)
         {"append_and_exp", [](Bddexpression& e, bdd f) { e.append_and_exp(f); },
          "In Bddexpression::append_and_exp(): \n"},
     };
-    for (const Refusal& c : cases) {
+    for (const ReplaceRefusal& c : cases) {
         Bddexpression e;
         e.bddexp = v(1);
         testing::internal::CaptureStderr();

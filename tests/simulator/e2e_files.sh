@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # What kelvane does with its file: a missing .blif (the .log of an earlier
 # run stays as it was), another extension (the .blif of the same base name
-# is loaded and the trace written beside it), a syntax error, a failed
-# pre-pass and a row longer than its names, with messages and statuses.
+# is loaded and the trace written beside it), a trace file it must not
+# write, a syntax error, a failed pre-pass and a row longer than its names,
+# with messages and statuses.
 #   e2e_files.sh KELVANE_PROBED EXAMPLES_DIR
 set -u
 . "$(dirname "$0")/../gui/guilib.sh"
@@ -40,6 +41,31 @@ STEP=initial; lights "REG:0=YELLOW REG:1=YELLOW LOC:0=RED OUT:0=RED"
 press QUIT
 expect_status "$pid" 0
 grep -q -- "-->" "$d/other.log" || fail "no trace in other.log"
+
+# the trace file is never the circuit (through a symbolic link, which is
+# not followed, or a hard link), never a named pipe, never the file named
+# on the command line: a box, status 1, every file as it was
+cp "$2/counter.blif" "$d/t.blif"
+circuit=$(cat "$d/t.blif")
+for kind in symlink hardlink fifo named; do
+  rm -f "$d/t.log"
+  arg="$d/t.blif" why="is not a regular file!"
+  case $kind in
+    symlink) ln -s t.blif "$d/t.log" ;;
+    hardlink) ln "$d/t.blif" "$d/t.log"; why="is the circuit itself: not overwritten!" ;;
+    fifo) mkfifo "$d/t.log" ;;
+    named) printf 'notes\n' >"$d/t.log"; arg="$d/t.log"
+           why="is the file given on the command line: not overwritten!" ;;
+  esac
+  start_kelvane "$arg"
+  wait_for 10 has_text "label [trace file $d/t.log $why
+]" || fail "$kind: box says: $(cat "$out" "$err")"
+  dismiss
+  expect_status "$pid" 1
+  [ "$(cat "$d/t.blif")" = "$circuit" ] || fail "$kind: the circuit changed"
+  [ $kind = named ] && { [ "$(cat "$d/t.log")" = notes ] || fail "named: t.log changed"; }
+done
+no_window '^blif simulator$' || fail "window shown"
 
 # syntax error: the parser's message, then the box
 printf '.model bad\n.inputs\n.outputs y\n.names y\n1\n.end\n' >"$d/bad.blif"

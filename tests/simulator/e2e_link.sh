@@ -66,6 +66,29 @@ wait_for 10 grep -qx "client exit 0" "$out" || fail "no end: $(cat "$out" "$err"
 exec 4>&-
 wait "$pid" || fail "stepper status $?: $(cat "$out" "$err")"
 
+# a driving side that keeps the lock: the window still answers, the step
+# comes once the lock is given back; kept for good, QUIT still ends kelvane
+"$stepper" -i en -o carry -- "$KELVANE" "$c" -automemlink {} <"$GUI_TEST_DIR/cmd" >"$out" 2>"$err" &
+pid=$!
+exec 4>"$GUI_TEST_DIR/cmd"
+open_simulator
+step 1 "step 1: carry=0"
+STEP="lock kept"; lights "REG:0=BLUE REG:1=YELLOW LOC:0=YELLOW OUT:0=YELLOW"
+printf 'hold\ngo\n' >&4
+sleep 0.3  # kelvane meets the kept lock
+grep -q "step 2" "$out" && fail "a step while the lock was kept"
+printf 'release\nawait\n' >&4
+wait_for 10 grep -qx "step 2: carry=0" "$out" || fail "no step after the release: $(cat "$out" "$err")"
+STEP="after release"; lights "REG:0=YELLOW REG:1=BLUE LOC:0=BLUE OUT:0=YELLOW"
+printf 'hold\ngo\n' >&4
+sleep 0.3
+press QUIT
+wait_for 10 no_window '^blif simulator$' || fail "window still shown after QUIT with the lock kept"
+echo end >&4
+wait_for 10 grep -qx "client exit 0" "$out" || fail "no end with the lock kept: $(cat "$out" "$err")"
+exec 4>&-
+wait "$pid" || fail "stepper status $?: $(cat "$out" "$err")"
+
 # outputs of a dropped step: 2 where the step could not evaluate them
 got=$(cd "$GUI_TEST_DIR" && timeout 20 "$driver" -i a -o one,y,z -s 0,1,0 -t 10 -- \
       "$KELVANE" undefined.blif -automemlink {} 2>"$err" &

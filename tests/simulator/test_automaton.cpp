@@ -254,6 +254,44 @@ TEST(AutomatonSort, DatesAndReportsLoops)
   for (long v : loops) EXPECT_NE(looping->nom_associe(v), "i");
 }
 
+// A second dating starts from scratch: the automaton dated, changed and
+// dated again steps as one dated once after the same change.
+TEST(AutomatonSort, DatingAgainKeepsTheStep)
+{
+  struct change {
+    const char* title;
+    std::function<void(b_automaton&)> apply;
+  };
+  const change changes[] = {
+      {"nothing", [](b_automaton&) {}},
+      {"useless_clean", [](b_automaton& a) { delete[] a.useless_clean(); }},
+      {"forget_exist_inputs", [](b_automaton& a) { a.forget_exist_inputs(); }},
+  };
+  for (const change& ch : changes) {
+    SCOPED_TRACE(ch.title);
+    auto once = build_automaton(counter_circuit());
+    auto twice = build_automaton(counter_circuit());
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    ch.apply(*once);
+    ASSERT_TRUE(once->sort().empty());
+    ASSERT_TRUE(twice->sort().empty());
+    ch.apply(*twice);
+    ASSERT_TRUE(twice->sort().empty());
+    testing::internal::GetCapturedStderr();
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(twice->nb_level, once->nb_level);
+    simulation s1(once.get()), s2(twice.get());
+    for (int en : {1, 1, 0, 1, 1}) {
+      s1.set("en", en);
+      s2.set("en", en);
+      ASSERT_EQ(s1.step(), 1);
+      ASSERT_EQ(s2.step(), 1);
+      EXPECT_EQ(s2.current(), s1.current());
+    }
+  }
+}
+
 TEST(AutomatonUndefined, ListsNextStatesOutputsLocalsWithoutEquation)
 {
   circuit_text c;

@@ -603,3 +603,145 @@ TEST(MakeSortable, DumpsTheExpandedForest)
 }
 
 }  // namespace
+
+namespace {
+
+// Two inputs, one latch: n = a & b, o = s.
+circuit_text and2()
+{
+  circuit_text c;
+  c.latches = {{"n", "s"}};
+  c.init = {0};
+  c.inputs = {"a", "b"};
+  c.outputs = {"o"};
+  c.equations = {{"n", "a & b"}, {"o", "s"}};
+  return c;
+}
+
+// The brute-force answer under an assertion: for each latch and output, the
+// set of values it takes over every point of the state and inputs that
+// satisfies the assertion (a registered output shows its state before the
+// step).
+struct brute_values {
+  std::vector<std::set<int>> next, outs;
+};
+
+brute_values brute_force(b_automaton& a, const bdd& assertion)
+{
+  bddpp_manager* m = a.manager_associe();
+  brute_values r;
+  r.next.resize(static_cast<size_t>(a.nb_state_vars()));
+  r.outs.resize(static_cast<size_t>(a.nb_outputs()));
+  for (const auto& v : all_assignments(state_and_input_names(a))) {
+    if (m->Bdd_is_zero_tautologic(m->Bdd_and(cube_of(a, v), assertion))) continue;
+    std::vector<int> ref = concrete_step(a, v);
+    EXPECT_FALSE(ref.empty());
+    if (ref.empty()) continue;
+    for (int i = 0; i < a.nb_state_vars(); i++)
+      r.next[i].insert(ref[a.index_state_var(i)]);
+    for (int j = 0; j < a.nb_outputs(); j++)
+      r.outs[j].insert(a.output_is_registered(j) ? v.at(a.nom_output(j)) : ref[a.index_output(j)]);
+  }
+  return r;
+}
+
+struct assertion_case {
+  const char* title;
+  circuit_text (*make)();
+  const char* assertion;
+  bool decided;  // every latch and output takes one value under it
+};
+
+class SymbolicStepUnderAssertion : public testing::TestWithParam<assertion_case> {};
+
+// The symbolic step is right whatever the assertion's shape: a literal only
+// where every point agrees, and a report where they do not.
+TEST_P(SymbolicStepUnderAssertion, MatchesEveryPoint)
+{
+  auto a = build_automaton(GetParam().make());
+  ASSERT_TRUE(a->sort().empty());
+  bddpp_manager* m = a->manager_associe();
+  int err = 0, prio = 0;
+  bdd assertion = m->Parse_expression(GetParam().assertion, &prio, &err);
+  ASSERT_EQ(err, 0);
+  ASSERT_FALSE(m->Bdd_is_cube(assertion));
+  brute_values brute = brute_force(*a, assertion);
+  bool decided = true;
+  for (const auto& s : brute.next) decided &= s.size() == 1;
+  for (const auto& s : brute.outs) decided &= s.size() == 1;
+  ASSERT_EQ(decided, GetParam().decided);
+
+  bdd outs;
+  testing::internal::CaptureStderr();
+  bdd next = a->evaluation_etat_suivant(assertion, 0, &outs);
+  std::string msg = testing::internal::GetCapturedStderr();
+  if (!decided) {
+    EXPECT_EQ(next.node(), nullptr);
+    EXPECT_EQ(outs.node(), nullptr);
+    EXPECT_NE(msg.find("no possible evaluation for"), std::string::npos);
+    return;
+  }
+  EXPECT_EQ(msg, "");
+  ASSERT_NE(next.node(), nullptr);
+  ASSERT_NE(outs.node(), nullptr);
+  std::vector<int> ns = literals_of(*a, next), os = literals_of(*a, outs);
+  for (int i = 0; i < a->nb_state_vars(); i++)
+    EXPECT_EQ(ns[a->index_state_var(i)], *brute.next[i].begin()) << a->nom_state_var(i);
+  for (int j = 0; j < a->nb_outputs(); j++)
+    EXPECT_EQ(os[a->index_output(j)], *brute.outs[j].begin()) << a->nom_output(j);
+}
+
+// The conditions of old_sensibilite_entrees cover the assertion, and under
+// each of them every equation takes one value on every point of the
+// assertion.
+TEST_P(SymbolicStepUnderAssertion, SensitivityConditionsDecideEveryEquation)
+{
+  auto a = build_automaton(GetParam().make());
+  ASSERT_TRUE(a->sort().empty());
+  bddpp_manager* m = a->manager_associe();
+  int err = 0, prio = 0;
+  bdd assertion = m->Parse_expression(GetParam().assertion, &prio, &err);
+  testing::internal::CaptureStderr();
+  std::list<bdd> conditions = a->old_sensibilite_entrees(assertion);
+  testing::internal::GetCapturedStderr();
+  ASSERT_FALSE(conditions.empty());
+  if (!GetParam().decided) {
+    EXPECT_GT(conditions.size(), 1u);
+  }
+  std::vector<long> defined;
+  for (long k = 0; k < a->nb_equ_def(); k++)
+    defined.push_back(a->ident_associe(a->equ_def(static_cast<int>(k))->bddvar));
+  for (const bdd& g : conditions) {
+    std::map<long, std::set<int>> seen;
+    for (const auto& v : all_assignments(state_and_input_names(*a))) {
+      bdd point = cube_of(*a, v);
+      if (m->Bdd_is_zero_tautologic(m->Bdd_and(m->Bdd_and(point, assertion), g))) continue;
+      std::vector<int> ref = concrete_step(*a, v);
+      for (long idx : defined) seen[idx].insert(ref[idx]);
+    }
+    for (const auto& s : seen)
+      EXPECT_EQ(s.second.size(), 1u) << a->nom_associe(s.first) << " under " << sop(*a, g);
+  }
+  for (const auto& v : all_assignments(state_and_input_names(*a))) {
+    bdd point = m->Bdd_and(cube_of(*a, v), assertion);
+    if (m->Bdd_is_zero_tautologic(point)) continue;
+    bool covered = false;
+    for (const bdd& g : conditions) covered |= !m->Bdd_is_zero_tautologic(m->Bdd_and(point, g));
+    EXPECT_TRUE(covered);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NotCubes, SymbolicStepUnderAssertion,
+    testing::Values(
+        // a = b = 1 satisfies it and sets s: no single next state.
+        assertion_case{"and2_or", and2, "!s & (a | b)", false},
+        assertion_case{"and2_xor", and2, "!s & (a xor b)", true},
+        assertion_case{"counter_or", counter, "!q1 & (en | q0)", false},
+        assertion_case{"counter_xor", counter, "!q1 & (q0 xor en)", true},
+        assertion_case{"counter_open", counter, "q0 & (q1 | en)", false},
+        assertion_case{"chained_or", chained, "!s & (a | b)", false},
+        assertion_case{"chained_xor", chained, "a & (b xor s)", false}),
+    [](const testing::TestParamInfo<assertion_case>& i) { return std::string(i.param.title); });
+
+}  // namespace

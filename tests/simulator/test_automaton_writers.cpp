@@ -104,6 +104,36 @@ circuit_text read_back()
     return c;
 }
 
+circuit_text feedback()
+{
+    // Outputs read by equations and feeding latches, a registered output
+    // read by an equation, and a local whose name is the one an internal
+    // signal would take but for its case.
+    circuit_text c;
+    c.latches = {{"o", "s"}, {"p", "r"}};
+    c.init = {0, 1};
+    c.inputs = {"a", "b"};
+    c.outputs = {"o", "p", "r"};
+    c.locals = {"O_SIG"};
+    c.equations = {{"o", "a xor s"}, {"O_SIG", "o & b"}, {"p", "O_SIG | r & !a"}};
+    return c;
+}
+
+circuit_text mix()
+{
+    // examples/mix.blif: a local read by a local, constants, an output read
+    // by another equation, two latches that swap and one loading a constant.
+    circuit_text c;
+    c.latches = {{"q", "r"}, {"r", "q"}, {"zero", "k"}};
+    c.init = {1, 0, 1};
+    c.inputs = {"a", "b"};
+    c.outputs = {"o", "one", "p"};
+    c.locals = {"t", "u"};
+    c.equations = {{"t", "a & b"},     {"u", "t | r"}, {"o", "u & k | !b & k"},
+                   {"p", "o & a"},     {"one", "1"},   {"zero", "0"}};
+    return c;
+}
+
 circuit_text bare()
 {
     // No input and no latch: a constant output.
@@ -116,22 +146,19 @@ circuit_text bare()
 struct named_circuit {
     const char* name;
     circuit_text (*make)();
-    bool vhdl;  // VHDL cannot read an output port
 };
 
-const named_circuit circuits[] = {{"shift", shift_register, true},
-                                  {"counter", counter, true},
-                                  {"constants", constants, true},
-                                  {"readout", read_back, false},
-                                  {"bare", bare, true}};
+const named_circuit circuits[] = {{"shift", shift_register}, {"counter", counter},
+                                  {"constants", constants},  {"readout", read_back},
+                                  {"feedback", feedback},    {"mix", mix},
+                                  {"bare", bare}};
 
 // The simulator's trace: one line per step, the outputs of the step then
 // the registers after it, as 0/1 digits.
 struct trace {
     std::vector<std::vector<int>> inputs;
     std::string text;
-    std::string outputs;        // outputs of each step alone
-    std::string outputs_after;  // registered outputs as their register after the step
+    std::string outputs;  // outputs of each step alone
 };
 
 trace simulate(b_automaton& a, int steps, unsigned seed)
@@ -149,15 +176,11 @@ trace simulate(b_automaton& a, int steps, unsigned seed)
         }
         t.inputs.push_back(in);
         EXPECT_EQ(a.evaluation_etat_suivant(cur.data(), 0, next.data()), 1);
-        std::string o, oa;
-        for (int j = 0; j < a.nb_outputs(); j++) {
+        std::string o;
+        for (int j = 0; j < a.nb_outputs(); j++)
             o += std::to_string(a.output_of_step(j, cur.data(), next.data()));
-            oa += a.output_is_registered(j) ? std::to_string(next[static_cast<size_t>(a.index_output(j))])
-                                            : o.substr(o.size() - 1);
-        }
         t.text += o;
         t.outputs += o + "\n";
-        t.outputs_after += oa + "\n";
         t.text += " ";
         for (int i = 0; i < a.nb_state_vars(); i++)
             t.text += std::to_string(next[static_cast<size_t>(a.index_state_var(i))]);
@@ -274,46 +297,65 @@ TEST_F(AutomatonWriters, CSharpRunsLikeTheSimulator)
 }
 
 // ---------------------------------------------------------------------------
-// SystemC, cycle by cycle: after each rising edge the outputs hold the
-// step's values, a registered output (its own register) the new state.
+// SystemC, cycle by cycle: after each rising edge every output, registered
+// or not, holds the step's value. The inputs of a cycle are written in the
+// same delta as the falling edge before it, which must not step. All the
+// circuits share one clock in one program, built once.
 
 TEST_F(AutomatonWriters, SystemCRunsLikeTheSimulator)
 {
     if (!std::filesystem::exists("/usr/include/systemc.h")) GTEST_SKIP() << "systemc is not installed";
+    const int steps = 32;
+    std::ostringstream m, expected;
+    m << "#include <systemc.h>\n#include <cstdio>\n#include <string>\n";
+    std::ostringstream body, loop, print;
+    body << "int sc_main(int, char**) {\n  sc_signal<bool> reset, clk;\n";
+    // The module's "sensitive(x)" is the older form of the standard.
+    body << "  sc_core::sc_report_handler::set_actions(\"/IEEE_Std_1666/deprecated\", sc_core::SC_DO_NOTHING);\n";
+    std::vector<trace> traces;
     for (const named_circuit& nc : circuits) {
-        SCOPED_TRACE(nc.name);
         auto a = build_automaton(nc.make());
         std::string M = nc.name;
         std::ofstream cpp((dir + "/" + M + ".cpp").c_str()), h((dir + "/" + M + ".h").c_str());
         a->SYSTEMC_put(cpp, h, 0, M);
         cpp.close();
         h.close();
-        trace t = simulate(*a, 32, 5);
-        std::ostringstream m;
-        m << "#include <systemc.h>\n#include <cstdio>\n#include \"" << M << ".h\"\n";
-        m << "int sc_main(int, char**) {\n  sc_signal<bool> reset, clk;\n";
-        // The module's "sensitive(x)" is the older form of the standard.
-        m << "  sc_core::sc_report_handler::set_actions(\"/IEEE_Std_1666/deprecated\", sc_core::SC_DO_NOTHING);\n";
-        for (int k = 0; k < a->nb_inputs(); k++) m << "  sc_signal<bool> i" << k << ";\n";
-        for (int j = 0; j < a->nb_outputs(); j++) m << "  sc_signal<bool> o" << j << ";\n";
-        m << "  " << M << " dut(\"dut\");\n  dut.reset(reset);\n  dut.clk(clk);\n";
-        for (int k = 0; k < a->nb_inputs(); k++) m << "  dut." << a->nom_input(k) << "(i" << k << ");\n";
-        for (int j = 0; j < a->nb_outputs(); j++) m << "  dut." << a->nom_output(j) << "(o" << j << ");\n";
-        m << "  reset = true;\n  sc_start(1, SC_NS);\n  reset = false;\n  sc_start(1, SC_NS);\n";
+        m << "#include \"" << M << ".cpp\"\n";
+        traces.push_back(simulate(*a, steps, 5));
+        const trace& t = traces.back();
+        expected << M << "\n" << t.outputs;
+        body << "  std::string out_" << M << ";\n";
+        for (int k = 0; k < a->nb_inputs(); k++) body << "  sc_signal<bool> " << M << "_i" << k << ";\n";
+        for (int j = 0; j < a->nb_outputs(); j++) body << "  sc_signal<bool> " << M << "_o" << j << ";\n";
+        body << "  " << M << " dut_" << M << "(\"" << M << "\");\n  dut_" << M << ".reset(reset);\n  dut_" << M
+             << ".clk(clk);\n";
+        for (int k = 0; k < a->nb_inputs(); k++) body << "  dut_" << M << "." << a->nom_input(k) << "(" << M << "_i" << k << ");\n";
+        for (int j = 0; j < a->nb_outputs(); j++) body << "  dut_" << M << "." << a->nom_output(j) << "(" << M << "_o" << j << ");\n";
+        std::ostringstream rows;
+        rows << "  static const int in_" << M << "[" << steps << "][" << a->nb_inputs() + 1 << "] = {";
         for (auto& row : t.inputs) {
-            for (int k = 0; k < a->nb_inputs(); k++) m << "  i" << k << " = " << row[static_cast<size_t>(k)] << ";\n";
-            m << "  sc_start(1, SC_NS);\n  clk = true;\n  sc_start(1, SC_NS);\n";
-            for (int j = 0; j < a->nb_outputs(); j++) m << "  std::printf(\"%d\", (int)o" << j << ".read());\n";
-            m << "  std::printf(\"\\n\");\n  clk = false;\n  sc_start(1, SC_NS);\n";
+            rows << "{";
+            for (int v : row) rows << v << ",";
+            rows << "0},";
         }
-        m << "  return 0;\n}\n";
-        spit(dir + "/main_" + M + ".cpp", m.str());
-        std::string out;
-        ASSERT_EQ(run(dir, "g++ -std=c++17 -o sc_" + M + " main_" + M + ".cpp " + M + ".cpp -lsystemc", out), 0)
-            << out << slurp(dir + "/" + M + ".h") << slurp(dir + "/" + M + ".cpp");
-        ASSERT_EQ(run(dir, "SC_COPYRIGHT_MESSAGE=DISABLE ./sc_" + M, out), 0);
-        EXPECT_EQ(out, t.outputs_after) << slurp(dir + "/" + M + ".cpp");
+        rows << "};\n  (void)in_" << M << ";\n";
+        body << rows.str();
+        for (int k = 0; k < a->nb_inputs(); k++) loop << "    " << M << "_i" << k << " = in_" << M << "[s][" << k << "] != 0;\n";
+        for (int j = 0; j < a->nb_outputs(); j++) print << "    out_" << M << " += " << M << "_o" << j << ".read() ? '1' : '0';\n";
+        print << "    out_" << M << " += '\\n';\n";
     }
+    body << "  reset = true;\n  sc_start(1, SC_NS);\n  reset = false;\n  sc_start(1, SC_NS);\n";
+    body << "  for (int s = 0; s < " << steps << "; s++) {\n" << loop.str();
+    body << "    clk = false;\n    sc_start(1, SC_NS);\n    clk = true;\n    sc_start(1, SC_NS);\n" << print.str() << "  }\n";
+    for (const named_circuit& nc : circuits)
+        body << "  std::printf(\"%s\\n%s\", \"" << nc.name << "\", out_" << nc.name << ".c_str());\n";
+    body << "  return 0;\n}\n";
+    m << body.str();
+    spit(dir + "/main.cpp", m.str());
+    std::string out;
+    ASSERT_EQ(run(dir, "g++ -std=c++17 -o sc_all main.cpp -lsystemc", out), 0) << out;
+    ASSERT_EQ(run(dir, "SC_COPYRIGHT_MESSAGE=DISABLE ./sc_all", out), 0);
+    EXPECT_EQ(out, expected.str());
 }
 
 // ---------------------------------------------------------------------------
@@ -325,7 +367,6 @@ TEST_F(AutomatonWriters, VhdlRunsLikeTheSimulator)
     if (!have("ghdl")) GTEST_SKIP() << "ghdl is not installed";
     for (int flag : {0, 1})
         for (const named_circuit& nc : circuits) {
-            if (!nc.vhdl) continue;
             SCOPED_TRACE(std::string(nc.name) + (flag ? " std_logic" : " bit"));
             auto a = build_automaton(nc.make());
             std::string M = nc.name;
@@ -361,7 +402,7 @@ TEST_F(AutomatonWriters, VhdlRunsLikeTheSimulator)
             ASSERT_EQ(run(dir, "rm -f work-obj93.cf && " + g + M + ".vhd && " + g + "tb.vhd && ghdl -e --std=93 tb", out), 0)
                 << out << slurp(dir + "/" + M + ".vhd");
             ASSERT_EQ(run(dir, "ghdl -r --std=93 tb", out), 0) << out;
-            EXPECT_EQ(out, t.outputs_after) << slurp(dir + "/" + M + ".vhd");
+            EXPECT_EQ(out, t.outputs) << slurp(dir + "/" + M + ".vhd");
         }
 }
 

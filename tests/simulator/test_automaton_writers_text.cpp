@@ -40,7 +40,7 @@ outputs y;
 locals t;
 
 initial 
-sn' = 1
+s' = 1
 
 definitions
 sn = x;
@@ -211,19 +211,31 @@ end module
     EXPECT_NE(l2.str().find("  useless_out= true;"), std::string::npos) << l2.str();
 }
 
-TEST(AutomatonTextWriters, DumpOfLatchesWithoutEquations)
+TEST(AutomatonTextWriters, DumpNamesEachLatchByItsStateVariable)
 {
-    // A latch fed straight by an input has no equation: the dump names it
-    // by its next-state variable.
+    // Latches fed by an input and by other latches have no equation, and
+    // the one equation's variable sorts before them: each latch is still
+    // named by its own register.
     circuit_text c;
-    c.latches = {{"a", "s"}, {"s", "r"}};
-    c.init = {1, 0};
-    c.inputs = {"a"};
+    c.latches = {{"d", "s1"}, {"s1", "s2"}, {"s2", "s3"}};
+    c.init = {0, 0, 1};
+    c.inputs = {"d"};
+    c.outputs = {"any", "s1", "s2", "s3"};
+    c.equations = {{"any", "s1 | s2 | s3"}};
     auto x = build_automaton(c);
     std::ostringstream os;
     os << *x;
-    EXPECT_NE(os.str().find("initial \na' = 1\ns' = 0\n\n"), std::string::npos) << os.str();
-    EXPECT_EQ(os.str().find("definitions"), std::string::npos) << os.str();
+    EXPECT_NE(os.str().find("initial \ns1' = 0\ns2' = 0\ns3' = 1\n\n"), std::string::npos)
+        << os.str();
+
+    c.outputs.clear();
+    c.equations.clear();
+    auto y = build_automaton(c);
+    std::ostringstream os2;
+    os2 << *y;
+    EXPECT_NE(os2.str().find("initial \ns1' = 0\ns2' = 0\ns3' = 1\n\n"), std::string::npos)
+        << os2.str();
+    EXPECT_EQ(os2.str().find("definitions"), std::string::npos) << os2.str();
 }
 
 }  // namespace

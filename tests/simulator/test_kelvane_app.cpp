@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <list>
 #include <string>
 #include <vector>
@@ -211,6 +216,45 @@ TEST(KelvaneReports, LoopReport)
     size_t wood = err.find("\nASSOCIATED WOOD:\n");
     ASSERT_NE(wood, std::string::npos) << err;
     EXPECT_NE(err.find("y", wood), std::string::npos);
+}
+
+// The trace file: an earlier trace is emptied, an absent one created, and
+// a symbolic link to the circuit refused without emptying it.
+TEST(KelvaneTrace, EmptiesATraceAndNeverTheCircuit)
+{
+    char tmpl[] = "/tmp/kelvane_trace_XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    std::string d = tmpl, blif = d + "/c.blif", log = d + "/c.log";
+    auto slurp = [](const std::string& path) {
+        std::ifstream in(path.c_str());
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    std::ofstream(blif.c_str()) << ".model c\n.end\n";
+    std::string message;
+    {
+        std::fstream f;
+        EXPECT_TRUE(kelvane_open_trace(blif, blif, log, f, message));
+        ASSERT_TRUE(f.is_open());
+        f << "first";
+    }
+    EXPECT_EQ(slurp(log), "first");
+    {
+        std::fstream f;
+        EXPECT_TRUE(kelvane_open_trace(d + "/c.txt", blif, log, f, message));
+        f << "second";
+    }
+    EXPECT_EQ(slurp(log), "second");
+    EXPECT_EQ(message, "");
+    std::remove(log.c_str());
+    ASSERT_EQ(symlink("c.blif", log.c_str()), 0);
+    std::fstream f;
+    EXPECT_FALSE(kelvane_open_trace(blif, blif, log, f, message));
+    EXPECT_FALSE(f.is_open());
+    EXPECT_EQ(message, "trace file " + log + " is not a regular file!\n");
+    EXPECT_EQ(slurp(blif), ".model c\n.end\n");
+    std::remove(log.c_str());
+    std::remove(blif.c_str());
+    rmdir(d.c_str());
 }
 
 // ---------------------------------------------------------------------------

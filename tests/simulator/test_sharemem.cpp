@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <list>
@@ -131,6 +132,32 @@ TEST_F(ShareMemLink, OutputsByNameAndTheOutputClock)
   EXPECT_EQ(client_->outputs_refresh(), 1);
   client_->outputs_refresh();
   EXPECT_EQ(server_->get_outputs_clock(), 2);
+}
+
+// A driving side that keeps the lock holds the client up for a short slice
+// at a time only: nothing is copied or counted meanwhile, and all of it
+// happens once the lock is free again.
+TEST_F(ShareMemLink, AKeptLockNeverHoldsTheClientUp)
+{
+  open({"a"}, {"x"});
+  server_->setreset_input(0, 1);
+  ASSERT_EQ(sem_wait(&server_->segment->lock), 0);  // the driver keeps it
+  server_->inputs_go();
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(client_->receive(), 0);
+  EXPECT_EQ(client_->input_is_set("a"), 0);
+  EXPECT_EQ(client_->outputs_refresh(), 0);
+  EXPECT_EQ(client_->outputs_refresh(), 0);
+  EXPECT_EQ(client_->receive(), 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  EXPECT_EQ(server_->segment->output_clock, 0);
+  sem_post(&server_->segment->lock);
+  // The owed advances go out first, then the inputs come in.
+  EXPECT_EQ(client_->receive(), 1);
+  EXPECT_EQ(server_->get_outputs_clock(), 2);
+  EXPECT_EQ(client_->input_is_set("a"), 1);
+  EXPECT_EQ(client_->outputs_refresh(), 1);
+  EXPECT_EQ(server_->get_outputs_clock(), 3);
 }
 
 TEST_F(ShareMemLink, ANewClientRestartsTheOutputClock)

@@ -7,8 +7,12 @@
 // line: "step 01" writes the inputs (one digit each), advances the input
 // clock, waits for the output clock and prints "step <k>: <out>=<v> ...";
 // "end" ends the link, waits for the command and prints "client exit <n>".
+// "hold" takes the link's lock and keeps it, "release" gives it back; "go"
+// advances the input clock alone (the lock may be kept) and "await" then
+// waits for the answer and prints it as "step" does.
 // Every wait gives up after 10 s ("time-out", status 2).
 
+#include <semaphore.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -77,13 +81,24 @@ int main(int argc, char** argv)
     int status = 0;
     int number = 0;
     std::string line;
+    int64_t before = 0;
     while (std::getline(std::cin, line)) {
-        if (line.rfind("step ", 0) == 0) {
-            std::string v = line.substr(5);
-            for (size_t i = 0; i < v.size(); i++)
-                server.setreset_input(static_cast<int>(i), v[i] - '0');
-            int64_t before = server.get_outputs_clock();
+        if (line == "hold") {
+            while (sem_wait(&server.segment->lock) != 0) {
+            }
+        } else if (line == "release") {
+            sem_post(&server.segment->lock);
+        } else if (line == "go") {
+            before = __atomic_load_n(&server.segment->output_clock, __ATOMIC_ACQUIRE);
             server.inputs_go();
+        } else if (line.rfind("step ", 0) == 0 || line == "await") {
+            if (line != "await") {
+                std::string v = line.substr(5);
+                for (size_t i = 0; i < v.size(); i++)
+                    server.setreset_input(static_cast<int>(i), v[i] - '0');
+                before = server.get_outputs_clock();
+                server.inputs_go();
+            }
             auto start = std::chrono::steady_clock::now();
             while (server.get_outputs_clock() <= before) {
                 if (waitpid(pid, &status, WNOHANG) == pid) {
