@@ -1,6 +1,6 @@
 // Times the determinism check of a chart of 10^3 states over 20 inputs and
 // the Esterel, Quillet and xfig exports of charts of 10^4 states (one
-// connected component, and components of ten states each).
+// connected component, components of ten states, and of one state each).
 //
 // Usage: chart_export_bench [check_states] [export_states]   (defaults 1000 10000)
 
@@ -147,13 +147,13 @@ int main(int argc, char** argv)
     char* dir = mkdtemp(tmpl);
     if (dir == nullptr) return 1;
     std::string d = dir;
-    for (int size : {export_states, 10}) {
+    for (int size : {export_states, 10, 1}) {
         cvl_tpen_fichier c = export_chart(export_states, size);
         std::cout << "export: " << export_states << " states, " << c.nbr_transitions()
                   << " transitions, " << c.nombre_SC() << " component(s)" << std::endl;
         struct {
             const char* name;
-            void (cvl_tpen_fichier::*put)(std::string const&, std::string const&);
+            int (cvl_tpen_fichier::*put)(std::string const&, std::string const&);
         } writers[] = {{"strl", &cvl_tpen_fichier::put_strl5},
                        {"ql", &cvl_tpen_fichier::put_ql},
                        {"fig", &cvl_tpen_fichier::put_xfig}};

@@ -33,7 +33,9 @@ std::vector<std::vector<int>> outgoing_by_state(cvl_tpen_fichier& chart)
 struct state_triggers {
     std::vector<bdd> B;  // as parsed
     std::vector<bdd> C;  // reduced by the priorities
-    std::vector<int> P;
+    // Ranks: wide enough that "other"/"default" rank after the largest
+    // priority a trigger can carry.
+    std::vector<long long> P;
 };
 
 // Parses the triggers of the listed transitions. An empty trigger never
@@ -61,10 +63,10 @@ state_triggers parse_state(bddpp_manager& m, cvl_tpen_fichier& chart,
     size_t n = st.B.size();
     if (n == 0) return st;
     // "other"/"default" rank after every numbered trigger of the state.
-    int mx = 0;
-    for (int p : st.P)
+    long long mx = 0;
+    for (long long p : st.P)
         if (p > mx) mx = p;
-    for (int& p : st.P)
+    for (long long& p : st.P)
         if (p == -1) p = mx + 1;
     st.C = st.B;
     for (size_t i = 0; i < n; i++) {

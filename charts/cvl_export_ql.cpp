@@ -2,7 +2,7 @@
 // whole program (one automaton, or one sub-module per connected component).
 
 #include <algorithm>
-#include <fstream>
+#include <sstream>
 #include <iostream>
 #include <set>
 #include <vector>
@@ -170,14 +170,16 @@ std::string* cvl_tpen_fichier::apply_transitions_priority()
         if (s >= 0 && s < nbr_etats()) out[s].push_back(i);
     }
     for (std::vector<int> const& L : out) {
-        int mx = 0;
-        for (int i : L) mx = std::max(mx, prio[i]);
-        auto rank = [&](int i) { return prio[i] == -1 ? mx + 1 : prio[i]; };
+        // Ranks in a wider type: "other"/"default" rank after the largest
+        // priority a trigger can carry.
+        long long mx = 0;
+        for (int i : L) mx = std::max<long long>(mx, prio[i]);
+        auto rank = [&](int i) { return prio[i] == -1 ? mx + 1 : static_cast<long long>(prio[i]); };
         for (int v : L) {
-            int pv = rank(v);
+            long long pv = rank(v);
             if (pv <= 1) continue;
             for (int u : L) {
-                int pu = rank(u);
+                long long pu = rank(u);
                 if (u != v && pu > 0 && pu < pv) guards[v] += " & ~(" + own[u] + ")";
             }
         }
@@ -187,10 +189,16 @@ std::string* cvl_tpen_fichier::apply_transitions_priority()
 
 // --- program ---
 
-void cvl_tpen_fichier::put_ql(std::string const& file, std::string const& module)
+int cvl_tpen_fichier::put_ql(std::string const& file, std::string const& module)
+{
+    std::ostringstream text;
+    write_ql(text, module);
+    return cvl_write_file(file, text.str(), "cvl_tpen_fichier::put_ql");
+}
+
+void cvl_tpen_fichier::write_ql(std::ostream& os, std::string const& module)
 {
     std::string* guards = apply_transitions_priority();
-    std::ofstream os(file.c_str(), std::ios::out | std::ios::trunc);
     cvl_declaration_progs* runs = ma_table_progs_externes();
     std::string* actions = ma_table_actions();
     cvl_tpen_etat* states = ma_table_etats();
@@ -355,6 +363,5 @@ void cvl_tpen_fichier::put_ql(std::string const& file, std::string const& module
             j++;
         }
     }
-    os.close();
     delete[] guards;
 }

@@ -3,7 +3,8 @@
 // "start_" signals.
 
 #include <algorithm>
-#include <fstream>
+#include <set>
+#include <sstream>
 #include <iostream>
 #include <vector>
 
@@ -20,8 +21,51 @@ namespace {
 struct strl5_buckets {
     cvl_tpen_fichier const* chart = nullptr;
     std::vector<std::vector<int>> out, in;
+    std::vector<std::string> names;  // the Esterel name of each state
+    std::string module;
 };
 strl5_buckets current_buckets;
+
+bool esterel_name_char(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+bool esterel_name(std::string const& s)
+{
+    if (s.empty()) return false;
+    for (char c : s)
+        if (!esterel_name_char(c)) return false;
+    return true;
+}
+
+std::string lower(std::string s)
+{
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+// A signal without a type (or of type "pure") is a pure signal: an empty
+// type would leave a colon with nothing after it.
+bool typed(std::string const& type)
+{
+    return type != "pure" && !type.empty();
+}
+
+// A constant's value as an Esterel literal: quoted for a string.
+std::string esterel_value(cvl_declaration_constants const& c)
+{
+    if (c.typev() == "string") return "\"" + c.value() + "\"";
+    return c.value();
+}
+
+// Whether a trigger can ever hold: an empty one (or a bare priority
+// prefix) never does, as the determinism check reads it.
+bool can_hold(std::string const& trigger)
+{
+    return !strl5_recept(trigger).empty();
+}
 
 // Rank of a trigger in the case order: numbered, then "other"/"default",
 // then unprefixed.
@@ -40,6 +84,39 @@ bool is_type_dropped(int model, std::string const& type)
 }
 
 }  // namespace
+
+// The names of the states in the module (after "start_" and in the
+// comments): the display name when it is made of letters, digits and "_"
+// and no earlier state has it (case ignored); otherwise the name with every
+// other character made "_", followed by "_" and the state's index, and by
+// "_" and a number while that is taken. Each renaming is reported.
+static std::vector<std::string> strl5_state_names(cvl_tpen_fichier& chart)
+{
+    int n = chart.nbr_etats();
+    cvl_tpen_etat* states = chart.ma_table_etats();
+    std::vector<std::string> names(n);
+    std::set<std::string> used;
+    std::vector<int> renamed;
+    for (int i = 0; i < n; i++) {
+        std::string d = states[i].un_nom();
+        if (esterel_name(d) && used.insert(lower(d)).second)
+            names[i] = d;
+        else
+            renamed.push_back(i);
+    }
+    for (int i : renamed) {
+        std::string base = states[i].un_nom();
+        for (char& c : base)
+            if (!esterel_name_char(c)) c = '_';
+        base += "_" + std::to_string(i);
+        std::string name = base;
+        for (int k = 1; !used.insert(lower(name)).second; k++) name = base + "_" + std::to_string(k);
+        names[i] = name;
+        std::cerr << "Esterel export: state \"" << states[i].un_nom() << "\" is named " << name
+                  << std::endl;
+    }
+    return names;
+}
 
 bool compare_prio(int i, int j)
 {
@@ -109,9 +186,15 @@ void cvl_declaration_functions::put_strl5(std::ostream& os)
     os << "): " << result_;
 }
 
-void cvl_tpen_fichier::put_strl5(std::string const& file, std::string const& module)
+int cvl_tpen_fichier::put_strl5(std::string const& file, std::string const& module)
 {
-    std::ofstream os(file.c_str(), std::ios::out | std::ios::trunc);
+    std::ostringstream text;
+    write_strl5(text, module);
+    return cvl_write_file(file, text.str(), "cvl_tpen_fichier::put_strl5");
+}
+
+void cvl_tpen_fichier::write_strl5(std::ostream& os, std::string const& module)
+{
     int model = mon_modele();
     std::list<std::string> types;
     for (std::string const& t : types_)
@@ -138,12 +221,17 @@ void cvl_tpen_fichier::put_strl5(std::string const& file, std::string const& mod
         }
         declared = true;
     }
-    if (!constants_.empty()) {
-        os << "Constant" << std::endl;
-        for (size_t i = 0; i < constants_.size(); i++) {
-            os << "  ";
-            constants_[i].put_ql(os);
-            os << (i + 1 < constants_.size() ? ", " : ";") << std::endl;
+    // Esterel's constant declarations; a constant without a name declares
+    // nothing.
+    std::vector<cvl_declaration_constants const*> named;
+    for (cvl_declaration_constants const& c : constants_)
+        if (!c.name().empty()) named.push_back(&c);
+    if (!named.empty()) {
+        os << "constant" << std::endl;
+        for (size_t i = 0; i < named.size(); i++) {
+            os << "  " << named[i]->name();
+            if (!named[i]->value().empty()) os << " = " << esterel_value(*named[i]);
+            os << " : " << named[i]->typev() << (i + 1 < named.size() ? ", " : ";") << std::endl;
         }
         declared = true;
     }
@@ -156,7 +244,7 @@ void cvl_tpen_fichier::put_strl5(std::string const& file, std::string const& mod
         for (size_t i = 0; i < inputs_.size(); i++) {
             std::string ty = inputs_[i].typev();
             os << inputs_[i].nom();
-            if (ty != "pure" && !(ty == "bool" && bool_untyped_in)) os << ": " << ty;
+            if (typed(ty) && !(ty == "bool" && bool_untyped_in)) os << ": " << ty;
             if (i + 1 < inputs_.size()) os << ",";
             os << std::endl;
         }
@@ -167,7 +255,7 @@ void cvl_tpen_fichier::put_strl5(std::string const& file, std::string const& mod
         for (size_t i = 0; i < outputs_.size(); i++) {
             std::string ty = outputs_[i].typev();
             os << outputs_[i].nom();
-            if (ty != "pure" && !(ty == "bool" && bool_untyped_out)) os << ": " << ty;
+            if (typed(ty) && !(ty == "bool" && bool_untyped_out)) os << ": " << ty;
             if (i + 1 < outputs_.size()) os << ",";
             os << std::endl;
         }
@@ -175,12 +263,16 @@ void cvl_tpen_fichier::put_strl5(std::string const& file, std::string const& mod
     }
 
     int k = nombre_SC();
-    if (locals_.empty() && k == 0) return;
+    // A chart without states does nothing and ends at once.
+    if (locals_.empty() && k == 0) {
+        os << "  nothing" << std::endl << "end module" << std::endl << std::endl;
+        return;
+    }
     std::string terminate_prefix = module + "_ctl";
     os << "signal " << std::endl;
     for (size_t i = 0; i < locals_.size(); i++) {
         os << locals_[i].nom();
-        if (locals_[i].typev() != "pure") os << ": " << locals_[i].typev();
+        if (typed(locals_[i].typev())) os << ": " << locals_[i].typev();
         if (i + 1 < locals_.size()) os << ",";
         os << std::endl;
     }
@@ -188,15 +280,40 @@ void cvl_tpen_fichier::put_strl5(std::string const& file, std::string const& mod
         os << ((j == 0 && locals_.empty()) ? "   " : "  ,") << terminate_prefix << j
            << "_terminate" << std::endl;
     os << "in " << std::endl;
-    if (k == 0) return;
+    if (k == 0) {
+        os << "  nothing" << std::endl
+           << "end signal" << std::endl
+           << "end module" << std::endl
+           << std::endl;
+        return;
+    }
 
     current_buckets.chart = this;
+    current_buckets.module = module;
+    current_buckets.names = strl5_state_names(*this);
+    std::vector<std::string> const& names = current_buckets.names;
     current_buckets.out.assign(nbr_etats(), {});
     current_buckets.in.assign(nbr_etats(), {});
+    // The initial transitions that start each component, in table order,
+    // gathered in one pass.
+    std::vector<int> comp_of(nbr_etats(), -1);
+    {
+        int c = 0;
+        for (std::list<int> const& comp : composantes_) {
+            for (int s : comp)
+                if (s >= 0 && s < nbr_etats()) comp_of[s] = c;
+            c++;
+        }
+    }
+    std::vector<std::vector<int>> initial(k);
     for (int i = 0; i < nbr_transitions(); i++) {
-        int a = transitions_[i].mon_ident_etat_amont(), b = transitions_[i].mon_ident_etat_aval();
+        cvl_tpen_transition const& t = transitions_[i];
+        int a = t.mon_ident_etat_amont(), b = t.mon_ident_etat_aval();
         if (a >= 0 && a < nbr_etats()) current_buckets.out[a].push_back(i);
         if (b >= 0 && b < nbr_etats() && b != a) current_buckets.in[b].push_back(i);
+        if (a == -1 && (t.mon_type_trans() == 0 || t.mon_type_trans() == 1) && b >= 0 &&
+            b < nbr_etats() && comp_of[b] >= 0)
+            initial[comp_of[b]].push_back(i);
     }
     os << "  weak abort" << std::endl << "  [" << std::endl;
     int j = 0;
@@ -205,21 +322,16 @@ void cvl_tpen_fichier::put_strl5(std::string const& file, std::string const& mod
         os << "% constellation " << module << "_" << j << std::endl;
         bool first = true;
         for (int s : comp) {
-            os << (first ? "  signal start_" : "       , start_") << etats_[s].un_nom() << std::endl;
+            os << (first ? "  signal start_" : "       , start_") << names[s] << std::endl;
             first = false;
         }
         os << "         in" << std::endl;
-        bool found = false;
-        for (cvl_tpen_transition const& t : transitions_) {
-            int d = t.mon_ident_etat_aval();
-            if (t.mon_ident_etat_amont() != -1 || (t.mon_type_trans() != 0 && t.mon_type_trans() != 1))
-                continue;
-            if (std::find(comp.begin(), comp.end(), d) == comp.end()) continue;
-            found = true;
-            os << "    emit start_" << etats_[d].un_nom() << ";" << std::endl;
+        for (int i : initial[j]) {
+            cvl_tpen_transition const& t = transitions_[i];
+            os << "    emit start_" << names[t.mon_ident_etat_aval()] << ";" << std::endl;
             for (int a : t.mes_actions()) os << "             emit " << action(a) << ";" << std::endl;
         }
-        if (!found)
+        if (initial[j].empty())
             cvl_export_warning(k == 1 ? "WARNING: No initial transition found!\n\nEsterel code "
                                         "generation will be incomplete ..."
                                       : "WARNING: No initial transition found about one of "
@@ -244,14 +356,19 @@ void cvl_tpen_fichier::put_strl5(std::string const& file, std::string const& mod
     current_buckets = strl5_buckets();
 }
 
-void cvl_tpen_fichier::put_strl5_handling_star(std::ofstream& os, int s, int component)
+void cvl_tpen_fichier::put_strl5_handling_star(std::ostream& os, int s, int component)
 {
     if (s < 0 || s >= nbr_etats()) return;
     int model = mon_modele();
     std::list<int> weak, strong, terms, suspends;
+    bool inside = current_buckets.chart == this && s < static_cast<int>(current_buckets.out.size());
+    std::vector<std::string> own_names;
+    if (!inside) own_names = strl5_state_names(*this);
+    std::vector<std::string> const& names = inside ? current_buckets.names : own_names;
+    std::string module = inside ? current_buckets.module : mon_nom_module();
     // The transitions touching s, in table order.
     std::vector<int> touching;
-    if (current_buckets.chart == this && s < static_cast<int>(current_buckets.out.size())) {
+    if (inside) {
         std::vector<int> const& o = current_buckets.out[s];
         std::vector<int> const& n = current_buckets.in[s];
         touching.resize(o.size() + n.size());
@@ -262,6 +379,8 @@ void cvl_tpen_fichier::put_strl5_handling_star(std::ofstream& os, int s, int com
     for (int i : touching) {
         cvl_tpen_transition const& t = transitions_[i];
         int kind = t.mon_type_trans();
+        // A case or a suspension that never holds is left out.
+        if (!can_hold(t.ma_receptivite()) && kind != 3) continue;
         if (t.mon_ident_etat_amont() == s) {
             if (kind == 0 && model == 3)
                 weak.push_back(i);
@@ -277,21 +396,21 @@ void cvl_tpen_fichier::put_strl5_handling_star(std::ofstream& os, int s, int com
     terms = sort_transitions_list(terms);
 
     cvl_tpen_etat const& e = etats_[s];
-    std::string terminate = mon_nom_module() + "_ctl" + std::to_string(component) + "_terminate";
+    std::string terminate = module + "_ctl" + std::to_string(component) + "_terminate";
     // The statement that passes control on: an exit transition (no target
     // state) starts nothing.
     auto start_of = [&](cvl_tpen_transition const& t) {
         int d = t.mon_ident_etat_aval();
         if (d >= 0 && d < nbr_etats())
-            os << "             emit start_" << etats_[d].un_nom() << std::endl;
+            os << "             emit start_" << names[d] << std::endl;
         else
             os << "             nothing" << std::endl;
     };
 
     os << "    loop" << std::endl
        << "      [" << std::endl
-       << "        % handling star " << e.un_nom() << std::endl
-       << "        present start_" << e.un_nom() << " then" << std::endl;
+       << "        % handling star " << names[s] << std::endl
+       << "        present start_" << names[s] << " then" << std::endl;
     if (!strong.empty()) os << "          abort" << std::endl;
     if (!weak.empty()) os << "          weak abort" << std::endl;
 

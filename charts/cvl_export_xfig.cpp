@@ -2,7 +2,7 @@
 // transitions as arrowed polylines whose ends sit on the state circles.
 
 #include <cmath>
-#include <fstream>
+#include <sstream>
 #include <vector>
 
 #include "cvl_tpen_fichier.h"
@@ -140,11 +140,15 @@ void cvl_tpen_transition::put_xfig(std::ostream& os, cvl_tpen_etat* states, std:
     os << text_end;
 }
 
-void cvl_tpen_fichier::put_xfig(std::string const& file, std::string const& module)
+int cvl_tpen_fichier::put_xfig(std::string const& file, std::string const& /*module*/)
 {
-    (void)module;
-    std::ofstream os(file.c_str(), std::ios::out | std::ios::trunc);
-    if (!os) return;
+    std::ostringstream text;
+    write_xfig(text);
+    return cvl_write_file(file, text.str(), "cvl_tpen_fichier::put_xfig");
+}
+
+void cvl_tpen_fichier::write_xfig(std::ostream& os)
+{
     os << "#FIG 3.2" << std::endl
        << "Landscape" << std::endl
        << "Center" << std::endl

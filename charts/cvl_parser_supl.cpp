@@ -2,7 +2,11 @@
 
 #include "cvl_parser_supl.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <iostream>
 #include <sstream>
@@ -28,7 +32,9 @@ int class_cvl_parser::parse(std::fstream& trace_stream, int trace_flag)
     log = &trace_stream;
     trace = trace_flag;
     result = nullptr;
+    cvl_scanner_finish(nullptr);
     int r = cvlparse();
+    cvl_scanner_finish(scanner);
     if (r != 0) {
         // A rejected file leaves no half-built chart behind.
         delete result;
@@ -41,7 +47,13 @@ int cvllex(CVLSTYPE* lvalp)
 {
     class_cvl_parser* p = pcvl_parser;
     int t = p->scanner->yylex();
-    p->token_text.assign(p->scanner->YYText(), p->scanner->YYLeng());
+    if (cvl_long_token_set) {
+        p->token_text.swap(cvl_long_token);
+        cvl_long_token.clear();
+        cvl_long_token_set = false;
+    } else {
+        p->token_text.assign(p->scanner->YYText(), p->scanner->YYLeng());
+    }
     if (t == NUMBER || t == DNUMBER || t == WORD || t == STRING)
         lvalp->str = new std::string(p->token_text);
     return t;
@@ -85,14 +97,47 @@ std::string type_lexeme(int code)
 
 bool read_chart_text(std::string const& file, std::string& text)
 {
-    std::fstream chart(file, std::ios::in | std::ios::binary);
+    // Opened without blocking and checked before any read: a named pipe
+    // would otherwise hold the program until a writer comes.
+    int fd = open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
     struct stat st;
-    if (!chart.is_open() || stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-    std::ostringstream copy;
-    copy << chart.rdbuf();
-    if (chart.bad()) return false;
-    text = copy.str();
+    if (fstat(fd, &st) != 0) {
+        close(fd);
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        std::cerr << "ERROR: " << file << " is not a regular file" << std::endl;
+        close(fd);
+        return false;
+    }
+    std::string data;
+    char buf[65536];
+    for (;;) {
+        ssize_t n = read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            close(fd);
+            return false;
+        }
+        if (n == 0) break;
+        data.append(buf, static_cast<size_t>(n));
+    }
+    close(fd);
+    text.swap(data);
     return true;
+}
+
+void open_trace_file(std::fstream& trace, std::string const& name)
+{
+    // Only a regular file (or none yet) is opened: a named pipe would block
+    // the load, a device would receive the trace.
+    struct stat st;
+    if (stat(name.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        std::cerr << "ERROR: " << name << " is not a regular file: no trace written" << std::endl;
+        return;
+    }
+    trace.open(name, std::ios::out | std::ios::trunc);
 }
 
 cvl_tpen_fichier* parse(std::string const& file)
@@ -100,7 +145,8 @@ cvl_tpen_fichier* parse(std::string const& file)
     class_cvl_parser driver;
     std::string trace_name = file + ".log";
     std::cout << "reading " << file << std::endl;
-    std::fstream trace(trace_name, std::ios::out | std::ios::trunc);
+    std::fstream trace;
+    open_trace_file(trace, trace_name);
     cvl_tpen_fichier* result = nullptr;
     std::string text;
     if (!read_chart_text(file, text)) {

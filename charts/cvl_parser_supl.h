@@ -40,6 +40,13 @@ class class_cvl_parser {
 
 extern class_cvl_parser* pcvl_parser;
 
+// Text of the last token when the scanner gathered it piece by piece (a
+// token longer than its rules match at once); set means it is the one.
+extern std::string cvl_long_token;
+extern bool cvl_long_token_set;
+// Releases what a scan may leave behind (a pushed buffer, a long token).
+void cvl_scanner_finish(cvlFlexLexer* scanner);
+
 void cvlerror(char const* msg);
 // One trace line "a[,b] --> label" when the flag is not 0.
 void cvl_debuger_law(int a, int b, char const* label, int flag, std::ostream& log);
@@ -48,6 +55,11 @@ std::string type_lexeme(int code);
 // Copies a regular file into text; false when it cannot be read whole.
 // The scanners read such a copy: a read error (a directory, a failing
 // disk) would otherwise end the process inside the scanner.
+// A path that exists but is not a regular file (a named pipe, a device, a
+// folder) is reported with its name and never read.
 bool read_chart_text(std::string const& file, std::string& text);
+// Opens the trace file for writing (truncated) when it is a regular file
+// or absent; anything else is reported and left closed.
+void open_trace_file(std::fstream& trace, std::string const& name);
 
 #endif

@@ -401,11 +401,17 @@ class cvl_tpen_fichier {
                                     std::set<std::set<int>>* implicants,
                                     std::set<int>* stay_true, std::set<int>* stay_false,
                                     int* action_flags);
-  void put_strl5(std::string const& file, std::string const& module);
-  void put_strl5_handling_star(std::ofstream& os, int state, int component);
+  // The three exports return 0 when the file was written, 1 when it could
+  // not be (the reason is on stderr); an existing file is replaced only by
+  // a complete new one. The write_ forms write the same text to a stream.
+  int put_strl5(std::string const& file, std::string const& module);
+  void write_strl5(std::ostream& os, std::string const& module);
+  void put_strl5_handling_star(std::ostream& os, int state, int component);
   std::list<int> sort_transitions_list(std::list<int> const& l);
-  void put_xfig(std::string const& file, std::string const& module);
-  void put_ql(std::string const& file, std::string const& module);
+  int put_xfig(std::string const& file, std::string const& module);
+  void write_xfig(std::ostream& os);
+  int put_ql(std::string const& file, std::string const& module);
+  void write_ql(std::ostream& os, std::string const& module);
   std::string* apply_transitions_priority();
 
  private:
@@ -461,6 +467,14 @@ struct cvl_prefixe_priorite {
     std::string rest;  // the text after the ">"
 };
 cvl_prefixe_priorite cvl_lire_prefixe(std::string const& trigger);
+
+// Writes data to file as a chart or an export is written: through a
+// symbolic link to its target; refused when the file (or that target) is
+// not a regular file or has no write permission; by a temporary file beside
+// it, synced and renamed over it. 0 when written; otherwise 1, a line
+// naming who on stderr, and the reason in cvl_write_error().
+int cvl_write_file(std::string const& file, std::string const& data, std::string const& who);
+std::string const& cvl_write_error();
 
 // Where export warnings go: -1 (default) a modal message box when the
 // program shows a window, else the standard error stream (batch use);

@@ -235,54 +235,7 @@ int cvl_tpen_fichier::put_cvl(std::string const& file, std::string const& module
     }
     std::ostringstream text;
     write_cvl(text, module);
-    std::string data = text.str();
-
-    // Written beside the target under a temporary name and renamed over
-    // it once complete, so that a failed save leaves the old chart whole.
-    std::vector<char> tmpl(file.begin(), file.end());
-    static const char suffix[] = ".XXXXXX";
-    tmpl.insert(tmpl.end(), suffix, suffix + sizeof suffix);
-    int fd = mkstemp(tmpl.data());
-    if (fd < 0) {
-        std::cerr << "ERROR in cvl_tpen_fichier::put_cvl: cannot write " << file << ": "
-                  << std::strerror(errno) << std::endl;
-        return 1;
-    }
-    std::string tmp(tmpl.data());
-    struct stat st;
-    mode_t mode;
-    if (stat(file.c_str(), &st) == 0) {
-        mode = st.st_mode & 07777;
-    } else {
-        mode_t mask = umask(0);
-        umask(mask);
-        mode = 0666 & ~mask;
-    }
-    bool ok = fchmod(fd, mode) == 0;
-    size_t done = 0;
-    while (ok && done < data.size()) {
-        ssize_t w = write(fd, data.data() + done, data.size() - done);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) ok = false;
-        else done += static_cast<size_t>(w);
-    }
-    if (ok && fsync(fd) != 0) ok = false;
-    int err = errno;
-    if (close(fd) != 0 && ok) {
-        ok = false;
-        err = errno;
-    }
-    if (ok && rename(tmp.c_str(), file.c_str()) != 0) {
-        ok = false;
-        err = errno;
-    }
-    if (!ok) {
-        unlink(tmp.c_str());
-        std::cerr << "ERROR in cvl_tpen_fichier::put_cvl: cannot write " << file << ": "
-                  << std::strerror(err) << std::endl;
-        return 1;
-    }
-    return 0;
+    return cvl_write_file(file, text.str(), "cvl_tpen_fichier::put_cvl");
 }
 
 // --- text dump ---

@@ -31,20 +31,12 @@ bool ends_with(std::string const& s, std::string const& tail)
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-// Runs an exporter, then checks that it left a complete-looking file: the
-// exporters report no failure of their own.
+// The exporters report their own failures and leave the old file whole.
 int internal_export(cvl_tpen_fichier& chart,
-                    void (cvl_tpen_fichier::*writer)(std::string const&, std::string const&),
+                    int (cvl_tpen_fichier::*writer)(std::string const&, std::string const&),
                     std::string const& file, std::string const& module)
 {
-    {
-        std::ofstream probe(file, std::ios::out | std::ios::app);
-        if (!probe) return 1;
-    }
-    (chart.*writer)(file, module);
-    struct stat st;
-    if (stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0) return 1;
-    return 0;
+    return (chart.*writer)(file, module);
 }
 
 std::string directory_of(std::string const& file)
@@ -65,7 +57,8 @@ void main_window_callback(Fl_Widget* w, void*)
 
 void report_write_failure(std::string const& file)
 {
-    fl_show_message("", ("ERROR: cannot write the file " + file).c_str(), "");
+    fl_show_message("", ("ERROR: cannot write the file " + file).c_str(),
+                    cvl_write_error().c_str());
 }
 
 }  // namespace
@@ -107,7 +100,7 @@ visusynccharts* parse_visusynccharts(std::string const& name, int trace_file)
     std::cerr << "ouverture de " << name << std::endl;
     // Without a trace file the stream stays closed: what goes to it is lost.
     std::fstream trace;
-    if (trace_file) trace.open(name + ".log", std::ios::out | std::ios::trunc);
+    if (trace_file) open_trace_file(trace, name + ".log");
     std::string text;
     visusynccharts* result = nullptr;
     if (!read_chart_text(name, text)) {

@@ -39,23 +39,13 @@ void help()
               << "\n";
 }
 
-// Exports one file; 0 when it was written.
+// Exports one file; 0 when it was written. A failed export leaves the old
+// file as it was.
 int batch_write(cvl_tpen_fichier& chart,
-                void (cvl_tpen_fichier::*writer)(std::string const&, std::string const&),
+                int (cvl_tpen_fichier::*writer)(std::string const&, std::string const&),
                 std::string const& file, std::string const& module)
 {
-    // The exporters report no failure: a file that cannot be created is
-    // found before, one left empty after.
-    {
-        std::ofstream probe(file, std::ios::out | std::ios::app);
-        if (!probe) {
-            std::cerr << "ERROR: cannot write the file " << file << std::endl;
-            return 1;
-        }
-    }
-    (chart.*writer)(file, module);
-    std::ifstream check(file, std::ios::in | std::ios::binary);
-    if (!check || check.peek() == std::char_traits<char>::eof()) {
+    if ((chart.*writer)(file, module) != 0) {
         std::cerr << "ERROR: cannot write the file " << file << std::endl;
         return 1;
     }

@@ -105,7 +105,7 @@ inline int run_command(std::string const& cmd, std::string* err)
 inline const std::vector<std::string>& example_charts()
 {
     static const std::vector<std::string> names = {"blink", "relay", "legacy_actions",
-                                                   "legacy_v0", "encapsulated"};
+                                                   "legacy_v0", "encapsulated", "traffic"};
     return names;
 }
 

@@ -82,6 +82,27 @@ TEST(Determinism, OtherRanksAfterEveryNumberedTrigger)
               "ERROR: in state S :\n  behavior not defined when not a and not b and not c\n");
 }
 
+TEST(Determinism, TheLargestPriorityBesideOtherAndDefault)
+{
+    // "other" and "default" rank one past the largest priority the parser
+    // takes: they are reduced by it, not wrapped round to a small rank.
+    for (char const* last : {"<other> a or b", "<default> a or b"}) {
+        cvl_tpen_fichier c = chart_ab(3);
+        int s = add_state(c, "S");
+        add_trans(c, s, s, "<2147483647> a");
+        add_trans(c, s, s, last);
+        std::string report;
+        EXPECT_EQ(c.test_determinisme(report), 1) << last;
+        EXPECT_EQ(report, "") << last;
+        c.def_modele(0);
+        EXPECT_EQ(c.test_determinisme(report), 0) << last;
+        EXPECT_EQ(report, "ERROR: in state S :\n  behavior not defined when not a and not b\n")
+            << last;
+        // The completion closes the gap and finds no overlap.
+        EXPECT_EQ(c.test_determinisme_avec_auto_completion(), 1) << last;
+    }
+}
+
 TEST(Determinism, NamesThatAreNotInputsAreParseErrors)
 {
     for (char which : {'o', 'l'}) {

@@ -126,6 +126,8 @@ TEST(QlGuards, FollowTheNumbersAsTheCheckDoes)
         {"> before <", {"a > b < c", "<1> a"}, {"a > b < c", " a"}},
         {"priority 0 is no prefix", {"<0> a", "<2> b"}, {"<0> a", " b"}},
         {"empty trigger", {"", "<1> a"}, {"", " a"}},
+        {"the largest priority beside other and default",
+         {"<2147483647> a", "<other> x", "<default> y"}, {" a", " x & ~( a)", " y & ~( a)"}},
     };
     for (gcase const& k : cases) {
         cvl_tpen_fichier c = chart_ab(2);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <map>
 #include <regex>
 #include <set>
@@ -22,73 +23,297 @@ std::string export_strl5(cvl_tpen_fichier& c, std::string const& module = "M")
     return read_file(d.file("m.strl"));
 }
 
-std::string trim(std::string const& s)
-{
-    size_t a = s.find_first_not_of(' ');
-    if (a == std::string::npos) return "";
-    size_t b = s.find_last_not_of(' ');
-    return s.substr(a, b - a + 1);
-}
+// Our structural check of an Esterel v5 module: a recursive descent over
+// the part of the grammar the exporter writes. The declarations (type,
+// function, constant, input, output) come before the body; every block is
+// closed by its own keyword (abort/when ... end abort, case ... do, present
+// ... end present, loop ... end loop or each, signal ... in ... end signal,
+// suspend ... when); the module ends with "end module". Every signal that
+// is emitted or tested is declared in scope, and no two declared names
+// differ only by case.
+class strl5_checker {
+ public:
+    explicit strl5_checker(std::string const& text) { tokenize(text); }
 
-// Our structural check of an Esterel module: statement brackets balance,
-// and every emitted signal is an output, a local or a declared start or
-// terminate signal.
-// A chart without states stops after its declarations (no body and no
-// "end module"): complete is then false.
-void expect_well_formed_strl5(std::string const& text, std::string const& what,
-                              bool complete = true)
-{
-    std::vector<std::string> lines = lines_of(text);
-    std::map<std::string, int> n;
-    int brackets = 0;
-    std::set<std::string> declared;
-    std::vector<std::string> emitted;
-    std::string section;
-    for (std::string const& raw : lines) {
-        std::string l = trim(raw);
-        for (char ch : l) brackets += ch == '[' ? 1 : (ch == ']' ? -1 : 0);
-        EXPECT_GE(brackets, 0) << what << ": " << raw;
-        n[l]++;
-        if (l.rfind("present ", 0) == 0) n["present"]++;
-        if (l.rfind("when immediate ", 0) == 0) n["when immediate"]++;
-        if (l.rfind("when [", 0) == 0) n["when ["]++;
-        if (l == "input" || l == "output" || l == "signal") {
-            section = l;
-            continue;
+    // Empty when the module is well formed, else the first fault found.
+    std::string check()
+    {
+        try {
+            module();
+        } catch (std::string const& e) {
+            return e + " (at token " + std::to_string(pos_) + ": \"" + peek() + "\")";
         }
-        if (l == ";" || l == "in") section.clear();
-        if (!section.empty() && section != "input" && !l.empty()) {
-            std::string name = l;
-            if (name.rfind(",", 0) == 0) name = name.substr(1);
-            name = name.substr(0, name.find_first_of(":,"));
-            declared.insert(trim(name));
-        }
-        std::smatch m;
-        static const std::regex start_decl("^(signal |, )start_(\\S+)$");
-        if (std::regex_match(l, m, start_decl)) declared.insert("start_" + m[2].str());
-        if (l.rfind("emit ", 0) == 0) {
-            std::string sig = l.substr(5);
-            if (!sig.empty() && sig.back() == ';') sig.pop_back();
-            emitted.push_back(sig);
-        }
+        return "";
     }
-    EXPECT_EQ(brackets, 0) << what;
-    EXPECT_EQ(n["loop"], n["end loop"] + n["each tick"]) << what;
-    EXPECT_EQ(n["abort"], n["end abort"]) << what;
-    // The body's "weak abort" closes with "when [...]".
-    EXPECT_EQ(n["weak abort"], n["end weak abort"] + n["when ["]) << what;
-    EXPECT_EQ(n["present"], n["end present"]) << what;
-    EXPECT_EQ(n["suspend"], n["when immediate"]) << what;
-    EXPECT_EQ(n["end module"], complete ? 1 : 0) << what;
-    EXPECT_EQ(n["in"], n["end signal"]) << what;
-    // Action texts that are not a bare signal name (an assignment, say) are
-    // the chart's own business.
-    static const std::regex bare_name("^[A-Za-z_][A-Za-z0-9_]*$");
-    for (std::string const& s : emitted)
-        if (std::regex_match(s, bare_name)) {
-            EXPECT_TRUE(declared.count(s)) << what << ": emit " << s << " is not declared\n"
-                                           << text;
+
+ private:
+    std::vector<std::string> toks_;
+    std::vector<int> lines_;
+    size_t pos_ = 0;
+    std::vector<std::set<std::string>> scopes_;
+    std::set<std::string> all_lower_;
+
+    void tokenize(std::string const& t)
+    {
+        size_t i = 0;
+        int line = 0;
+        while (i < t.size()) {
+            char c = t[i];
+            while (lines_.size() < toks_.size()) lines_.push_back(line);
+            if (c == '\n') line++;
+            if (c == ' ' || c == '\n' || c == '\t') {
+                i++;
+            } else if (c == '%') {
+                while (i < t.size() && t[i] != '\n') i++;
+            } else if (std::isalnum(static_cast<unsigned char>(c)) || c == '_') {
+                size_t j = i;
+                while (j < t.size() && (std::isalnum(static_cast<unsigned char>(t[j])) || t[j] == '_')) j++;
+                toks_.push_back(t.substr(i, j - i));
+                i = j;
+            } else if (c == '"') {
+                size_t j = t.find('"', i + 1);
+                if (j == std::string::npos) j = t.size() - 1;
+                toks_.push_back(t.substr(i, j + 1 - i));
+                i = j + 1;
+            } else if (c == '|' && i + 1 < t.size() && t[i + 1] == '|') {
+                toks_.push_back("||");
+                i += 2;
+            } else {
+                toks_.push_back(std::string(1, c));
+                i++;
+            }
         }
+        while (lines_.size() < toks_.size()) lines_.push_back(line);
+    }
+    int line(size_t k) const { return k < lines_.size() ? lines_[k] : -1; }
+    std::string peek(size_t k = 0) const { return pos_ + k < toks_.size() ? toks_[pos_ + k] : "<end>"; }
+    bool at(std::string const& t) const { return peek() == t; }
+    std::string next()
+    {
+        std::string t = peek();
+        if (pos_ < toks_.size()) pos_++;
+        return t;
+    }
+    void expect(std::string const& t)
+    {
+        if (!at(t)) throw "expected \"" + t + "\"";
+        next();
+    }
+    bool accept(std::string const& t)
+    {
+        if (!at(t)) return false;
+        next();
+        return true;
+    }
+    static bool identifier(std::string const& t)
+    {
+        static const std::regex id("^[A-Za-z][A-Za-z0-9_]*$");
+        static const std::set<std::string> keywords = {
+            "module", "end", "input", "output", "signal", "in", "loop", "each", "present",
+            "then", "else", "abort", "weak", "when", "case", "do", "suspend", "immediate",
+            "emit", "halt", "pause", "nothing", "run", "type", "function", "constant", "and",
+            "or", "not"};
+        return std::regex_match(t, id) && !keywords.count(t);
+    }
+    std::string ident()
+    {
+        if (!identifier(peek())) throw std::string("expected an identifier");
+        return next();
+    }
+    void declare(std::string const& name)
+    {
+        if (!all_lower_.insert(lower(name)).second)
+            throw "\"" + name + "\" is declared twice (case ignored)";
+        scopes_.back().insert(name);
+    }
+    void use(std::string const& name)
+    {
+        if (name == "tick") return;
+        for (auto const& sc : scopes_)
+            if (sc.count(name)) return;
+        throw "signal \"" + name + "\" is not declared";
+    }
+    static std::string lower(std::string s)
+    {
+        for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return s;
+    }
+
+    void module()
+    {
+        scopes_.push_back({});
+        expect("module");
+        ident();
+        expect(":");
+        for (;;) {
+            if (accept("type")) {
+                do ident(); while (accept(","));
+                expect(";");
+            } else if (accept("function")) {
+                do {
+                    ident();
+                    expect("(");
+                    if (!at(")")) do ident(); while (accept(","));
+                    expect(")");
+                    expect(":");
+                    ident();
+                } while (accept(","));
+                expect(";");
+            } else if (accept("constant")) {
+                do {
+                    ident();
+                    if (accept("=")) {
+                        accept("-");
+                        std::string v = next();
+                        if (v == ";" || v == "," || v == ":") throw std::string("constant without a value");
+                        if (accept(".")) next();
+                    }
+                    expect(":");
+                    ident();
+                } while (accept(","));
+                expect(";");
+            } else if (accept("input") || accept("output")) {
+                signal_declarations();
+                expect(";");
+            } else {
+                break;
+            }
+        }
+        statement();
+        expect("end");
+        expect("module");
+        if (pos_ != toks_.size()) throw std::string("text after end module");
+    }
+    void signal_declarations()
+    {
+        do {
+            declare(ident());
+            if (accept(":")) ident();
+        } while (accept(","));
+    }
+    // Parallel branches of sequences of units.
+    void statement()
+    {
+        do {
+            do unit(); while (accept(";"));
+        } while (accept("||"));
+    }
+    void unit()
+    {
+        if (accept("nothing") || accept("halt") || accept("pause")) return;
+        if (accept("emit")) {
+            int l = line(pos_);
+            std::string s = ident();
+            // An action text that is not a signal, with or without a value
+            // (an assignment, say), is the chart's own business.
+            if (line(pos_) == l && !at(";") && !at("(")) {
+                while (line(pos_) == l && !(at(";") && line(pos_ + 1) != l)) next();
+                return;
+            }
+            use(s);
+            if (accept("(")) {
+                int depth = 1;
+                while (depth > 0) {
+                    std::string t = next();
+                    if (t == "<end>") throw std::string("unclosed emit value");
+                    depth += t == "(" ? 1 : (t == ")" ? -1 : 0);
+                }
+            }
+            return;
+        }
+        if (accept("loop")) {
+            statement();
+            if (accept("each")) {
+                delay();
+            } else {
+                expect("end");
+                accept("loop");
+            }
+            return;
+        }
+        if (accept("[")) {
+            statement();
+            expect("]");
+            return;
+        }
+        if (accept("present")) {
+            expression("then");
+            expect("then");
+            statement();
+            if (accept("else")) statement();
+            expect("end");
+            accept("present");
+            return;
+        }
+        if (at("abort") || (at("weak") && peek(1) == "abort")) {
+            bool weak = accept("weak");
+            expect("abort");
+            statement();
+            expect("when");
+            if (at("case")) {
+                while (accept("case")) {
+                    delay("do");
+                    expect("do");
+                    statement();
+                }
+                expect("end");
+                if (weak) accept("weak");
+                accept("abort");
+            } else {
+                delay();
+            }
+            return;
+        }
+        if (accept("suspend")) {
+            statement();
+            expect("when");
+            delay();
+            return;
+        }
+        if (accept("signal")) {
+            scopes_.push_back({});
+            signal_declarations();
+            expect("in");
+            statement();
+            expect("end");
+            accept("signal");
+            scopes_.pop_back();
+            return;
+        }
+        if (accept("run")) {
+            ident();
+            if (accept("[")) {
+                while (!at("]") && !at("<end>")) next();
+                expect("]");
+            }
+            return;
+        }
+        throw std::string("expected a statement");
+    }
+    // A signal expression: the rest of its line up to stop, not empty, with
+    // balanced brackets; the names in it are declared. (A trigger's text is
+    // the chart's: its operators are not checked.)
+    void expression(std::string const& stop = "")
+    {
+        int l = line(pos_);
+        accept("immediate");
+        size_t start = pos_;
+        int depth = 0;
+        while (pos_ < toks_.size() && line(pos_) == l && !(depth == 0 && at(stop))) {
+            std::string t = next();
+            depth += (t == "[" || t == "(") ? 1 : ((t == "]" || t == ")") ? -1 : 0);
+            if (depth < 0) throw std::string("unbalanced brackets in an expression");
+            if (identifier(t)) use(t);
+        }
+        if (depth != 0) throw std::string("unbalanced brackets in an expression");
+        if (pos_ == start) throw std::string("empty signal expression");
+    }
+    void delay(std::string const& stop = "") { expression(stop); }
+};
+
+void expect_well_formed_strl5(std::string const& text, std::string const& what)
+{
+    EXPECT_EQ(strl5_checker(text).check(), "") << what << "\n" << text;
 }
 
 std::vector<std::string> case_lines(std::string const& text)
@@ -152,6 +377,18 @@ TEST(Strl5Export, CaseOrderIsBuiltDirectly)
     auto pos = [&](int x) { return std::distance(sorted.begin(), std::find(sorted.begin(), sorted.end(), x)); };
     for (int i : sorted)
         for (int j : sorted) EXPECT_EQ(compare_prio(i, j), pos(i) < pos(j)) << i << " " << j;
+
+    // The largest priority still comes before "other" and "default".
+    cvl_tpen_fichier big = chart_ab(3);
+    s = add_state(big, "S");
+    t = add_state(big, "T");
+    add_trans(big, -1, s, "");
+    add_trans(big, s, t, "<default> d");
+    add_trans(big, s, t, "<other> b");
+    add_trans(big, s, t, "<2147483647> a");
+    add_trans(big, s, t, "<1> c");
+    EXPECT_EQ(case_lines(export_strl5(big)),
+              (std::vector<std::string>{"c do", "a do", "d do", "b do"}));
 }
 
 TEST(Strl5Export, DeclarationsByModelKind)
@@ -167,22 +404,28 @@ TEST(Strl5Export, DeclarationsByModelKind)
     basic.add_type("T");
     add_signal(basic, 'i', "x", "bool");
     add_signal(basic, 'o', "y", "bool");
-    EXPECT_EQ(export_strl5(basic), "module M : \ntype T;\n\ninput\nx\n;\noutput\ny\n;\n");
+    EXPECT_EQ(export_strl5(basic),
+              "module M : \ntype T;\n\ninput\nx\n;\noutput\ny\n;\n  nothing\nend module\n\n");
 
     cvl_tpen_fichier par;
     par.def_modele(1);
     add_signal(par, 'i', "x", "bool");
     add_signal(par, 'i', "n", "integer");
     add_signal(par, 'o', "y", "bool");
-    EXPECT_EQ(export_strl5(par), "module M : \ninput\nx,\nn: integer\n;\noutput\ny: bool\n;\n");
+    EXPECT_EQ(export_strl5(par),
+              "module M : \ninput\nx,\nn: integer\n;\noutput\ny: bool\n;\n  nothing\nend module\n\n");
+    expect_well_formed_strl5(export_strl5(par), "no states");
 
-    // Without states there is no component: the module stops after the
-    // outputs, or after "in " when there are locals.
+    // Without states there is no component: the module does nothing, in
+    // the scope of its locals when it has some. A signal without a type is
+    // pure.
     add_signal(par, 'l', "k");
     add_signal(par, 'l', "v", "integer");
+    add_signal(par, 'l', "w", "");
     EXPECT_EQ(export_strl5(par),
-              "module M : \ninput\nx,\nn: integer\n;\noutput\ny: bool\n;\nsignal \nk,\nv: integer\n"
-              "in \n");
+              "module M : \ninput\nx,\nn: integer\n;\noutput\ny: bool\n;\nsignal \nk,\nv: integer,\nw\n"
+              "in \n  nothing\nend signal\nend module\n\n");
+    expect_well_formed_strl5(export_strl5(par), "no states, locals");
 }
 
 TEST(Strl5Export, FunctionsAndConstants)
@@ -193,13 +436,116 @@ TEST(Strl5Export, FunctionsAndConstants)
     cvl_declaration_functions fn(r, f, args), gn(r, g, none);
     std::vector<cvl_declaration_functions> fns = {fn, gn};
     c.def_table_functions(fns);
-    std::string t = "integer", n = "N", v = "10", n2 = "P", v2 = "";
-    std::vector<cvl_declaration_constants> cs = {cvl_declaration_constants(t, n, v),
-                                                 cvl_declaration_constants(t, n2, v2)};
+    // Esterel's constant declarations: a value after "=", a string quoted;
+    // a constant without a name declares nothing.
+    std::string t = "integer", n = "N", v = "10", n2 = "P", v2 = "", ts = "string", n3 = "S",
+                v3 = "on", none_name = "";
+    std::vector<cvl_declaration_constants> cs = {
+        cvl_declaration_constants(t, n, v), cvl_declaration_constants(t, n2, v2),
+        cvl_declaration_constants(t, none_name, v), cvl_declaration_constants(ts, n3, v3)};
     c.def_table_constants(cs);
-    EXPECT_EQ(export_strl5(c),
+    std::string text = export_strl5(c);
+    EXPECT_EQ(text,
               "module M : \nfunction\nf(integer,boolean): integer, \ng(): integer;\n"
-              "Constant\n  integer N:=\"10\", \n  integer P;\n\ninput\na,\nb\n;\n");
+              "constant\n  N = 10 : integer, \n  P : integer, \n  S = \"on\" : string;\n\n"
+              "input\na,\nb\n;\n  nothing\nend module\n\n");
+    expect_well_formed_strl5(text, "declarations");
+    std::vector<cvl_declaration_constants> unnamed = {cvl_declaration_constants(t, none_name, v)};
+    c.def_table_constants(unnamed);
+    EXPECT_EQ(export_strl5(c).find("constant"), std::string::npos);
+}
+
+TEST(Strl5Export, TriggersThatNeverHoldAreLeftOut)
+{
+    // An empty trigger, or a bare priority prefix, never holds: its case
+    // or suspension is left out, and an abort left without a case is not
+    // written at all.
+    cvl_tpen_fichier c = chart_ab(3);
+    int s = add_state(c, "S");
+    int t = add_state(c, "T", 3, 0, 1, {});
+    int u = add_state(c, "U", 6, 0);
+    add_trans(c, -1, s, "");
+    add_trans(c, s, t, "", 1);
+    add_trans(c, s, t, "<1>", 1);
+    add_trans(c, s, u, " ", 0);
+    add_trans(c, s, t, "<2> a", 1);
+    add_trans(c, t, u, "", 1);
+    add_trans(c, t, u, "<3>", 0);
+    add_trans(c, s, u, "", 2);  // a suspension of U that never holds
+    add_trans(c, t, u, "b", 2);
+    std::string text = export_strl5(c);
+    expect_well_formed_strl5(text, "never");
+    EXPECT_EQ(text.find("case  do"), std::string::npos) << text;
+    EXPECT_EQ(case_lines(text), (std::vector<std::string>{"a do"})) << text;
+    // T has only cases that never hold: no abort about its halt.
+    EXPECT_NE(text.find("present start_T then\n          halt\n        else\n"), std::string::npos)
+        << text;
+    // U is suspended by b only.
+    EXPECT_NE(text.find("present start_U then\n          halt\n"), std::string::npos) << text;
+    c.ma_table_etats()[u].change_mon_type(2);
+    text = export_strl5(c);
+    expect_well_formed_strl5(text, "never, final U");
+    EXPECT_NE(text.find("             suspend\n               loop\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("             suspend\n             suspend\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("             when immediate b\n"), std::string::npos) << text;
+}
+
+TEST(Strl5Export, StateNamesBecomeEsterelNames)
+{
+    // A name that is not made of letters, digits and "_", or that an
+    // earlier state has when case is ignored, is renamed (the same way in
+    // every place) and the renaming is reported.
+    cvl_tpen_fichier c = chart_ab(3);
+    std::vector<std::string> names = {"On", "on", "my state", "ON", "\u00e9t\u00e9", "on_1", "x-1"};
+    for (size_t i = 0; i < names.size(); i++) add_state(c, names[i], 3.0 * i, 0);
+    add_trans(c, -1, 0, "");
+    for (int i = 0; i + 1 < static_cast<int>(names.size()); i++) add_trans(c, i, i + 1, "a");
+    testing::internal::CaptureStderr();
+    std::string text = export_strl5(c);
+    std::string err = testing::internal::GetCapturedStderr();
+    expect_well_formed_strl5(text, "names");
+    for (std::string n : {"On", "my_state_2", "on_1_1", "ON_3", "x_1_6", "__t___4", "on_1"})
+        EXPECT_NE(text.find("        present start_" + n + " then\n"), std::string::npos)
+            << n << "\n" << text;
+    EXPECT_NE(text.find("             emit start_my_state_2\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("        % handling star my_state_2\n"), std::string::npos) << text;
+    EXPECT_EQ(err,
+              "Esterel export: state \"on\" is named on_1_1\n"
+              "Esterel export: state \"my state\" is named my_state_2\n"
+              "Esterel export: state \"ON\" is named ON_3\n"
+              "Esterel export: state \"\u00e9t\u00e9\" is named __t___4\n"
+              "Esterel export: state \"x-1\" is named x_1_6\n");
+}
+
+TEST(Strl5Export, CheckerFindsTheFaultsItIsFor)
+{
+    // The structural check itself: a module laid out as the exporter lays
+    // it out, and copies of it that each break one rule.
+    const std::string good =
+        "module M : \ninput\na\n;\noutput\no\n;\nsignal \n  s\nin \n  abort\n    halt\n  when\n"
+        "    case a do\n    emit o;\n    emit s\n  end abort\nend signal\nend module\n";
+    EXPECT_EQ(strl5_checker(good).check(), "");
+    auto with = [&](std::string const& from, std::string const& to) {
+        std::string t = good;
+        size_t p = t.find(from);
+        EXPECT_NE(p, std::string::npos) << from;
+        return p == std::string::npos ? good : t.replace(p, from.size(), to);
+    };
+    struct bad {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"no end module", with("end module\n", "")},
+        {"empty case", with("case a do", "case  do")},
+        {"unclosed abort", with("  end abort\n", "")},
+        {"undeclared emit", with("emit o;", "emit p;")},
+        {"undeclared test", with("case a do", "case q do")},
+        {"names that differ by case", with("  s\nin", "  s, S\nin")},
+        {"quillet constant", with(";\nsignal", ";\nConstant\n  integer N:=\"10\";\nsignal")},
+        {"signal out of scope", with("end signal\n", "end signal;\nemit s\n")},
+        {"empty type", with("output\no\n", "output\no: \n")},
+    };
+    for (bad const& b : cases) EXPECT_NE(strl5_checker(b.text).check(), "") << b.what << "\n" << b.text;
 }
 
 TEST(Strl5Export, GoldenModule)
@@ -442,7 +788,7 @@ TEST(Strl5Export, EveryTestChartIsWellFormed)
         testing::internal::CaptureStderr();
         std::string text = export_strl5(*b, b->mon_nom_module());
         testing::internal::GetCapturedStderr();
-        expect_well_formed_strl5(text, name, b->nbr_etats() > 0);
+        expect_well_formed_strl5(text, name);
         delete b;
     }
 }

@@ -279,7 +279,7 @@ TEST(ChartReader, MissingFileAndDeepInput)
     ASSERT_EQ(mkdir(dir.file("dir.cvl").c_str(), 0700), 0);
     Load d = load(dir.file("dir.cvl"));
     EXPECT_FALSE(d.chart);
-    EXPECT_EQ(d.err, "FILE NOT FOUND !\n");
+    EXPECT_EQ(d.err, "ERROR: " + dir.file("dir.cvl") + " is not a regular file\nFILE NOT FOUND !\n");
     // Long lists are left-recursive: a long action list needs no deep stack.
     std::string many;
     for (int i = 0; i < 50000; i++) many += " 0";

@@ -88,6 +88,73 @@ expect_rc unwritable 1
 expect_out unwritable "reading lamp.cvl\ngeneration of lamp.ql\n"
 grep -qx 'ERROR: cannot write the file lamp.fig' unwritable.err || fail "unwritable: no error line"
 
+# A full disk: every export fails, the old files stay whole, no
+# "generation of" line, status 1. A file-size limit makes the kernel refuse
+# the writes as a full file system does.
+mkdir full && cp "$src/lamp.cvl" full/lamp.cvl
+for e in fig ql strl; do echo "old $e" >full/lamp.$e; done
+# Its output goes through pipes, which the limit does not touch.
+{ ( trap '' XFSZ; ulimit -f 0; exec "$corvel" full/lamp.cvl -xfig -ql -esterel ) 2>&1 1>&3 |
+    cat >fsize.err; echo "${PIPESTATUS[0]}" >fsize.rc; } 3>&1 | cat >fsize.out
+expect_rc fsize 1
+expect_out fsize "reading full/lamp.cvl\n"
+for e in fig ql strl; do
+  [ "$(cat full/lamp.$e)" = "old $e" ] || fail "fsize: full/lamp.$e changed"
+  grep -qx "ERROR: cannot write the file full/lamp.$e" fsize.err || fail "fsize: no error line for lamp.$e"
+done
+[ "$(ls full | wc -l)" = 5 ] || fail "fsize: temporary files left: $(ls full)"
+# The same on a small file system that is really full, where a private
+# mount namespace can be had.
+if unshare -m true 2>/dev/null; then
+  mkdir tiny
+  unshare -m sh -c '
+    mount -t tmpfs -o size=64k tmpfs tiny || exit 99
+    cp "$2/lamp.cvl" tiny/lamp.cvl && echo "old fig" >tiny/lamp.fig || exit 98
+    dd if=/dev/zero of=tiny/filler bs=1k 2>/dev/null
+    "$1" tiny/lamp.cvl -xfig -esterel >tmpfs.out 2>tmpfs.err
+    echo $? >tmpfs.rc
+    cat tiny/lamp.fig >tmpfs.fig; ls tiny >tmpfs.ls' sh "$corvel" "$src"
+  if [ -f tmpfs.rc ]; then
+    expect_rc tmpfs 1
+    expect_out tmpfs "reading tiny/lamp.cvl\n"
+    [ "$(cat tmpfs.fig)" = "old fig" ] || fail "tmpfs: lamp.fig changed"
+    grep -qx "ERROR: cannot write the file tiny/lamp.fig" tmpfs.err || fail "tmpfs: no fig error line"
+    grep -qx "ERROR: cannot write the file tiny/lamp.strl" tmpfs.err || fail "tmpfs: no strl error line"
+    [ "$(cat tmpfs.ls | tr '\n' ' ')" = "filler lamp.cvl lamp.cvl.log lamp.fig " ] || fail "tmpfs: left $(cat tmpfs.ls)"
+  fi
+fi
+
+# Exports through a symbolic link land in its target; a read-only export
+# is refused and kept.
+mkdir store links
+cp "$src/lamp.cvl" links/lamp.cvl
+echo old >store/lamp.fig
+ln -s ../store/lamp.fig links/lamp.fig
+echo "old ql" >links/lamp.ql; chmod 444 links/lamp.ql
+run linked links/lamp.cvl -xfig -ql
+expect_rc linked 1
+expect_out linked "reading links/lamp.cvl\ngeneration of links/lamp.fig\n"
+[ -L links/lamp.fig ] || fail "linked: the link was replaced"
+same "$src/expected/lamp.fig" store/lamp.fig
+grep -qx "ERROR: cannot write the file links/lamp.ql" linked.err || fail "linked: no error line for lamp.ql"
+[ "$(cat links/lamp.ql)" = "old ql" ] || fail "linked: read-only lamp.ql changed"
+
+# Named pipes where a chart, its trace or an export is expected: reported
+# by name, never opened (timeout bounds a program that would block).
+mkdir pipes
+cp "$src/lamp.cvl" pipes/lamp.cvl
+mkfifo pipes/lamp.cvl.log pipes/lamp.strl pipes/p.cvl
+( cd pipes && timeout 10 "$corvel" lamp.cvl -esterel -ql >../pipes.out 2>../pipes.err; echo $? >../pipes.rc )
+expect_rc pipes 1
+expect_out pipes "reading lamp.cvl\ngeneration of lamp.ql\n"
+grep -qx "ERROR: lamp.cvl.log is not a regular file: no trace written" pipes.err || fail "pipes: no trace line"
+grep -qx "ERROR: cannot write the file lamp.strl" pipes.err || fail "pipes: no strl line"
+[ -p pipes/lamp.strl ] && [ -p pipes/lamp.cvl.log ] || fail "pipes: a pipe was replaced"
+( cd pipes && timeout 10 "$corvel" p.cvl -xfig >../pchart.out 2>../pchart.err; echo $? >../pchart.rc )
+expect_rc pchart 1
+expect_err pchart "ERROR: p.cvl is not a regular file\nFILE NOT FOUND !\n"
+absent pipes/p.fig
+
 # Help and version.
 run help -h
 expect_rc help 0

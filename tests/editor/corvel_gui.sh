@@ -4,8 +4,8 @@
 # Save, a refused name. PART "chart": a chart drawn with the mouse, its
 # inputs declared in their dialog, Save (.cvl and .ql compared), zoom and
 # scroll moving the discs, a failed Load keeping the chart, Load, Check
-# with its report saved from the "Messages" window, xfig export. Both end
-# with Quit.
+# with its report saved from the "Messages" window, xfig export, failed
+# writes shown in a message box. Both end with Quit.
 set -u
 corvel=$1
 src=$2
@@ -191,6 +191,30 @@ chooser 'save xfig file'
 wait_for 5 test -s Walk.fig || fail "no Walk.fig"
 fig2dev -L png Walk.fig Walk.png 2>fig.err || fail "fig2dev refused Walk.fig"
 [ ! -s fig.err ] || fail "fig2dev: $(cat fig.err)"
+
+# ---- A failed write shows a message box and keeps the old file ----------------------------
+# (a read-only file stands for any failure: the same path reports a full disk)
+cp Walk.fig Walk.fig.first; chmod 444 Walk.fig
+file_menu Down Down Down Down Down Right Return
+chooser 'save xfig file'
+wait_for 10 box_shown || fail "no message box for a read-only Walk.fig"
+wait_for 5 grep -q "put_xfig: cannot write .*Walk.fig: the file is read-only" err.txt || fail "no xfig error line: $(cat err.txt)"
+dismiss_boxes
+cmp -s Walk.fig.first Walk.fig || fail "a failed export changed Walk.fig"
+cp Walk.cvl Walk.cvl.first; cp Walk.ql Walk.ql.first; chmod 444 Walk.cvl
+file_menu Down Down Down Down Return
+chooser 'save cvl file'
+wait_for 10 box_shown || fail "no message box for a read-only Walk.cvl"
+wait_for 5 grep -q "put_cvl: cannot write .*Walk.cvl: the file is read-only" err.txt || fail "no save error line: $(cat err.txt)"
+dismiss_boxes
+cmp -s Walk.cvl.first Walk.cvl || fail "a refused save changed Walk.cvl"
+chmod 644 Walk.cvl; chmod 444 Walk.ql
+file_menu Down Down Down Down Return
+chooser 'save cvl file'
+wait_for 10 box_shown || fail "no message box for a read-only Walk.ql"
+wait_for 5 grep -q "put_ql: cannot write .*Walk.ql: the file is read-only" err.txt || fail "no ql error line: $(cat err.txt)"
+dismiss_boxes
+cmp -s Walk.ql.first Walk.ql || fail "a failed export changed Walk.ql"
 
 fi
 

@@ -1,6 +1,9 @@
 // The chart view without a display: coordinates, set-up and teardown, and
 // what each mouse mode does to the chart.
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cmath>
 
 #include <FL/Fl.H>
@@ -204,6 +207,29 @@ TEST(ChartView, ViewOfAReadChartNumbersNewStatesAfterItsStates)
     a.click(PX(3), PY(5));
     ASSERT_EQ(c->nbr_etats(), 8);
     EXPECT_EQ(c->ma_table_etats()[7].mon_nom(), "state7");
+}
+
+TEST(ChartView, TheEditorsReaderNeverBlocksOnANamedPipe)
+{
+    // A named pipe as the chart or as its trace file is reported by name
+    // and never opened; a chart whose trace is a pipe still loads.
+    TempDir dir;
+    std::string chart = dir.file("c.cvl"), pipe = dir.file("p.cvl");
+    write_file(chart, chart_text("basic_model:", "NS: \"A\" 1 1 : -1 : ", ""));
+    ASSERT_EQ(mkfifo((chart + ".log").c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    alarm(20);  // a reader that opened a pipe would block here
+    testing::internal::CaptureStderr();
+    std::unique_ptr<visusynccharts> read(parse_visusynccharts(chart));
+    std::unique_ptr<visusynccharts> none(parse_visusynccharts(pipe));
+    std::string err = testing::internal::GetCapturedStderr();
+    alarm(0);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->nbr_etats(), 1);
+    EXPECT_FALSE(none);
+    EXPECT_EQ(err, "ouverture de " + chart + "\nERROR: " + chart +
+                       ".log is not a regular file: no trace written\nouverture de " + pipe +
+                       "\nERROR: " + pipe + " is not a regular file\nFILE NOT FOUND !\n");
 }
 
 TEST(ChartView, ClearEmptiesTheChartButKeepsKindAndName)
