@@ -191,6 +191,18 @@ void cvl_tpen_fichier::update_simple_connexite()
     composantes_.swap(result);
 }
 
+std::vector<int> cvl_tpen_fichier::component_of_states() const
+{
+    std::vector<int> comp_of(nbr_etats(), -1);
+    int c = 0;
+    for (std::list<int> const& comp : composantes_) {
+        for (int s : comp)
+            if (s >= 0 && s < nbr_etats()) comp_of[s] = c;
+        c++;
+    }
+    return comp_of;
+}
+
 std::list<int> cvl_tpen_fichier::SC_liste_etats(int k) const
 {
     int i = 0;

@@ -286,15 +286,7 @@ void cvl_tpen_fichier::write_ql(std::ostream& os, std::string const& module)
 
         // The transitions of each component in table order, gathered in one
         // pass: those whose source or target is one of its states.
-        std::vector<int> comp_of(nbr_etats(), -1);
-        {
-            int c = 0;
-            for (std::list<int> const& comp : composantes_) {
-                for (int s : comp)
-                    if (s >= 0 && s < nbr_etats()) comp_of[s] = c;
-                c++;
-            }
-        }
+        std::vector<int> const comp_of = component_of_states();
         std::vector<std::vector<int>> selection(k);
         for (int i = 0; i < nbr_transitions(); i++) {
             int a = transitions_[i].mon_ident_etat_amont(), b = transitions_[i].mon_ident_etat_aval();

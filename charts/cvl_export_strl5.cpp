@@ -296,15 +296,7 @@ void cvl_tpen_fichier::write_strl5(std::ostream& os, std::string const& module)
     current_buckets.in.assign(nbr_etats(), {});
     // The initial transitions that start each component, in table order,
     // gathered in one pass.
-    std::vector<int> comp_of(nbr_etats(), -1);
-    {
-        int c = 0;
-        for (std::list<int> const& comp : composantes_) {
-            for (int s : comp)
-                if (s >= 0 && s < nbr_etats()) comp_of[s] = c;
-            c++;
-        }
-    }
+    std::vector<int> const comp_of = component_of_states();
     std::vector<std::vector<int>> initial(k);
     for (int i = 0; i < nbr_transitions(); i++) {
         cvl_tpen_transition const& t = transitions_[i];

@@ -366,6 +366,8 @@ class cvl_tpen_fichier {
   int nombre_SC() const { return static_cast<int>(composantes_.size()); }
   std::list<int> SC_liste_etats(int k) const;
   std::list<std::list<int>> const& composantes() const { return composantes_; }
+  // Index of each state's component in composantes(), -1 for none.
+  std::vector<int> component_of_states() const;
   void internal_raj_actions();
   void sup_action(int i);
   void replace_action(int old_id, int new_id);

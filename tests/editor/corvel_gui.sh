@@ -194,27 +194,25 @@ fig2dev -L png Walk.fig Walk.png 2>fig.err || fail "fig2dev refused Walk.fig"
 
 # ---- A failed write shows a message box and keeps the old file ----------------------------
 # (a read-only file stands for any failure: the same path reports a full disk)
-cp Walk.fig Walk.fig.first; chmod 444 Walk.fig
-file_menu Down Down Down Down Down Right Return
-chooser 'save xfig file'
-wait_for 10 box_shown || fail "no message box for a read-only Walk.fig"
-wait_for 5 grep -q "put_xfig: cannot write .*Walk.fig: the file is read-only" err.txt || fail "no xfig error line: $(cat err.txt)"
-dismiss_boxes
-cmp -s Walk.fig.first Walk.fig || fail "a failed export changed Walk.fig"
-cp Walk.cvl Walk.cvl.first; cp Walk.ql Walk.ql.first; chmod 444 Walk.cvl
-file_menu Down Down Down Down Return
-chooser 'save cvl file'
-wait_for 10 box_shown || fail "no message box for a read-only Walk.cvl"
-wait_for 5 grep -q "put_cvl: cannot write .*Walk.cvl: the file is read-only" err.txt || fail "no save error line: $(cat err.txt)"
-dismiss_boxes
-cmp -s Walk.cvl.first Walk.cvl || fail "a refused save changed Walk.cvl"
-chmod 644 Walk.cvl; chmod 444 Walk.ql
-file_menu Down Down Down Down Return
-chooser 'save cvl file'
-wait_for 10 box_shown || fail "no message box for a read-only Walk.ql"
-wait_for 5 grep -q "put_ql: cannot write .*Walk.ql: the file is read-only" err.txt || fail "no ql error line: $(cat err.txt)"
-dismiss_boxes
-cmp -s Walk.ql.first Walk.ql || fail "a failed export changed Walk.ql"
+# refused_write FILE WRITER CHOOSER MENU-KEYS...: with FILE read-only, the
+# menu entry shows a box, WRITER says why, and FILE stays as it was
+refused_write() {
+  local f=$1 writer=$2 title=$3
+  shift 3
+  cp "$f" "$f.first"; chmod 444 "$f"
+  file_menu "$@"
+  chooser "$title"
+  wait_for 10 box_shown || fail "no message box for a read-only $f"
+  wait_for 5 grep -q "$writer: cannot write .*$f: the file is read-only" err.txt || fail "no $writer error line: $(cat err.txt)"
+  dismiss_boxes
+  cmp -s "$f.first" "$f" || fail "a failed write changed $f"
+  chmod 644 "$f"
+}
+refused_write Walk.fig put_xfig 'save xfig file' Down Down Down Down Down Right Return
+cp Walk.ql Walk.ql.before
+refused_write Walk.cvl put_cvl 'save cvl file' Down Down Down Down Return
+cmp -s Walk.ql.before Walk.ql || fail "a refused save changed Walk.ql"
+refused_write Walk.ql put_ql 'save cvl file' Down Down Down Down Return
 
 fi
 
