@@ -55,12 +55,58 @@ std::string directory_of(std::string const& file)
     return file.substr(0, p);
 }
 
-// The main window's close button (or its Escape key) hides it; the loop
-// sees it hidden and ends. Escape alone does not close the editor.
-void main_window_callback(Fl_Widget* w, void*)
+// The main window's close button asks the loop to end, as Quit does, so
+// that unsaved work can be asked about first. Escape does not close the
+// editor.
+void main_window_callback(Fl_Widget*, void* close_requested)
 {
     if (Fl::event() == FL_SHORTCUT && Fl::event_key() == FL_Escape) return;
-    w->hide();
+    *static_cast<int*>(close_requested) = 1;
+}
+
+// The chart as its file would hold it: what a save keeps.
+std::string chart_text(visusynccharts* c)
+{
+    if (c == nullptr) return "";
+    std::ostringstream os;
+    os << c->mon_modele() << "\n" << c->mon_nom_module() << "\n";
+    for (std::string const& t : c->table_types()) os << t << "\n";
+    for (auto const* table : {&c->table_inputs(), &c->table_sensors(), &c->table_outputs(),
+                              &c->table_locals(), &c->table_variables()}) {
+        os << "#\n";
+        for (cvl_declaration_variables const& v : *table) {
+            v.put_cvl(os);
+            os << "\n";
+        }
+    }
+    os << "#\n";
+    for (cvl_declaration_progs const& r : c->table_progs_externes()) {
+        r.put_cvl(os);
+        os << "\n";
+    }
+    os << "#\n";
+    for (cvl_declaration_functions const& f : c->table_functions()) {
+        f.put_cvl(os);
+        os << "\n";
+    }
+    os << "#\n";
+    for (cvl_declaration_constants const& k : c->table_constants()) {
+        k.put_cvl(os);
+        os << "\n";
+    }
+    os << "#\n";
+    for (std::string const& a : c->table_actions()) os << a << "\n";
+    os << "#\n";
+    for (int i = 0; i < c->nbr_etats(); i++) {
+        c->ma_table_etats()[i].put_cvl(os, *c);
+        os << "\n";
+    }
+    os << "#\n";
+    for (int t = 0; t < c->nbr_transitions(); t++) {
+        c->ma_table_transitions()[t].put_cvl(os, c->mon_modele());
+        os << "\n";
+    }
+    return os.str();
 }
 
 void report_write_failure(std::string const& file)
@@ -136,7 +182,10 @@ void fl_scale_set_slider_value(Fl_Widget* slider, double ratio)
 // ---- OFD_editeur ----------------------------------------------------------------
 
 OFD_editeur::OFD_editeur(int& argc, char** argv, std::string version)
-    : chart(nullptr), title("corvel: Synccharts Editor  v. " + version), zoom_index(6)
+    : chart(nullptr),
+      title("corvel: Synccharts Editor  v. " + version),
+      zoom_index(6),
+      close_requested(0)
 {
     fl_initialize(&argc, argv, "corvel", nullptr, 0);
     chart = new visusynccharts();
@@ -144,7 +193,7 @@ OFD_editeur::OFD_editeur(int& argc, char** argv, std::string version)
 
     window = new Fl_Window(1000, 600);
     window->box(FL_NO_BOX);
-    window->callback(main_window_callback);
+    window->callback(main_window_callback, &close_requested);
     new Fl_Box(FL_UP_BOX, 0, 0, 1000, 600, "");
     model_label = new Fl_Box(FL_ROUNDED_BOX, 840, 20, 120, 30, "No model");
     model_label->labelfont(8);
@@ -199,6 +248,7 @@ OFD_editeur::OFD_editeur(int& argc, char** argv, std::string version)
     modes->end();
     window->end();
     window->resizable(title_box);
+    internal_mark_saved();
 }
 
 OFD_editeur::~OFD_editeur() = default;
@@ -312,7 +362,11 @@ void OFD_editeur::activation(char* file)
             return;
         }
         usleep(1000);
-        if (quit) {
+        if (close_requested) {
+            close_requested = 0;
+            quit = 1;
+        }
+        if (quit && internal_may_discard()) {
             window->hide();
             return;
         }
@@ -346,7 +400,7 @@ int OFD_editeur::internal_menu_file()
         internal_name();
         break;
     case 8:
-        if (load(nullptr, 30)) zoom_index = 6;
+        if (internal_may_discard() && load(nullptr, 30)) zoom_index = 6;
         break;
     case 9:
         internal_save();
@@ -375,6 +429,7 @@ int OFD_editeur::internal_menu_file()
 
 void OFD_editeur::internal_new(int kind)
 {
+    if (!internal_may_discard()) return;
     delete chart;
     chart = new visusynccharts();
     chart->select_modele(kind);
@@ -383,6 +438,30 @@ void OFD_editeur::internal_new(int kind)
     OFD_PROG_form::chart_directory = ".";
     add_visusynccharts(chart, 30);
     change_menu_IO(kind);
+    internal_mark_saved();
+}
+
+void OFD_editeur::internal_mark_saved()
+{
+    saved_text = chart_text(chart);
+}
+
+int OFD_editeur::internal_may_discard()
+{
+    if (chart == nullptr || chart_text(chart) == saved_text) return 1;
+    std::string module = chart->mon_nom_module();
+    std::string text = "The chart" + (module.empty() ? std::string() : " \"" + module + "\"") +
+                       " has changed since it was last saved.\nSave it before it is closed?";
+    switch (fl_choice("%s", "Cancel", "Save", "Discard", text.c_str())) {
+    case 1:
+        internal_save();
+        // Still changed: the save was cancelled or failed.
+        return chart_text(chart) == saved_text ? 1 : 0;
+    case 2:
+        return 1;
+    default:
+        return 0;
+    }
 }
 
 void OFD_editeur::internal_name()
@@ -407,8 +486,8 @@ void OFD_editeur::internal_save()
     if (chart == nullptr || !chart->correct_initialisation()) return;
     std::string module = chart->mon_nom_module();
     std::string deflt = module + ".cvl";
-    const char* chosen = fl_file_chooser("save cvl file", "*.cvl", deflt.c_str(), 0);
-    if (chosen == nullptr) return;
+    std::string chosen = fl_show_Sfile_selector("save cvl file", OFD_PROG_form::chart_directory, "*.cvl", deflt);
+    if (chosen.empty()) return;
     std::string file = chosen;
     std::string cvl = ends_with(file, ".cvl") ? file : file + ".cvl";
     if (chart->sauve(file, module) != 0) {
@@ -416,6 +495,7 @@ void OFD_editeur::internal_save()
         return;
     }
     OFD_PROG_form::chart_directory = directory_of(cvl);
+    internal_mark_saved();
     std::string base = supress_filename_extension(file);
     module = chart->mon_nom_module();
     if (chart->mon_modele() == 2 && chart->export_ql(base + ".ql", module) != 0)
@@ -429,8 +509,8 @@ void OFD_editeur::internal_export_xfig()
     if (chart == nullptr || !chart->correct_initialisation()) return;
     std::string module = chart->mon_nom_module();
     std::string deflt = module + ".fig";
-    const char* chosen = fl_file_chooser("save xfig file", "*.fig", deflt.c_str(), 0);
-    if (chosen == nullptr) return;
+    std::string chosen = fl_show_Sfile_selector("save xfig file", OFD_PROG_form::chart_directory, "*.fig", deflt);
+    if (chosen.empty()) return;
     std::string file = chosen;
     if (chart->export_xfig(file, module) != 0) {
         std::string name = ends_with(file, ".cvl") ? file.substr(0, file.size() - 4) : file;
@@ -465,9 +545,8 @@ int OFD_editeur::load(char* file, int scale)
 {
     std::string name;
     if (file == nullptr) {
-        const char* chosen = fl_file_chooser("cvl file selection", "*.cvl", nullptr, 0);
-        if (chosen == nullptr) return 0;
-        name = chosen;
+        name = fl_show_Sfile_selector("cvl file selection", "", "*.cvl", "");
+        if (name.empty()) return 0;
     } else {
         name = file;
     }
@@ -501,5 +580,6 @@ int OFD_editeur::load(char* file, int scale)
     button_edit->value(0);
     button_del->value(0);
     change_menu_IO(chart->mon_modele());
+    internal_mark_saved();
     return 1;
 }

@@ -159,9 +159,8 @@ void OFD_PROG_form::internal_add()
 void OFD_PROG_form::internal_browse()
 {
     std::string start = chart_directory.empty() ? "." : chart_directory;
-    const char* chosen = fl_show_file_selector("cvl file selection", start.c_str(), "*.cvl", "");
-    if (chosen == nullptr || *chosen == '\0') return;
-    std::string s = chosen;
+    std::string s = fl_show_Sfile_selector("cvl file selection", start, "*.cvl", "");
+    if (s.empty()) return;
     int k = find(s, ".cvl");
     if (k >= 0) s = s.substr(0, k);
     std::string d, f;

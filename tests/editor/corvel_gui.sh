@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
-# corvel driven with xdotool: corvel_gui.sh CORVEL FIXTURES PART (run
-# under run_gui_test.sh). PART "kinds": New in every model kind, Name and
-# Save, a refused name. PART "chart": a chart drawn with the mouse, its
-# inputs declared in their dialog, Save (.cvl and .ql compared), zoom and
-# scroll moving the discs, a failed Load keeping the chart, Load, Check
-# with its report saved from the "Messages" window, xfig export. Both end
-# with Quit.
+# corvel driven with xdotool: corvel_gui.sh CORVEL FIXTURES PART
+# CLOSE_WINDOW (run under run_gui_test.sh). PART "kinds": New in every
+# model kind, Name and Save, a refused name. PART "chart": a chart drawn
+# with the mouse, its inputs declared in their dialog, Save (.cvl and .ql
+# compared), zoom and scroll moving the discs, a failed Load keeping the
+# chart, Load, Check with its report saved from the "Messages" window,
+# xfig export, Save and Export under names typed key by key. PART
+# "unsaved": the question before New, Load, closing the window and Quit
+# drop a changed chart, never asked for an unchanged one. All end with
+# Quit (which asks nothing of a saved chart).
 set -u
 corvel=$1
 src=$2
 part=$3
+close_window=$4
 . "$(dirname "$0")/../gui/guilib.sh"
 cd "$GUI_TEST_DIR" || exit 1
 mkdir work && cd work || exit 1
@@ -55,6 +59,16 @@ chooser() {
   local c; c=$(find_window "^$1\$") || exit 1
   xdotool mousemove --window "$c" 300 340; xdotool windowfocus "$c" 2>/dev/null
   [ -z "${2:-}" ] || xdotool type "$2"
+  sleep 0.3; xdotool key Return
+  wait_for 10 sh -c "! xdotool search --onlyvisible --name '^$1\$' >/dev/null" || fail "chooser $1 still open"
+}
+# typed_name TITLE NAME: in the file chooser titled TITLE, which proposes a
+# name, selected, types NAME over it key by key at a person's speed
+typed_name() {
+  local c; c=$(find_window "^$1\$") || exit 1
+  xdotool mousemove --window "$c" 300 340; xdotool windowfocus "$c" 2>/dev/null
+  sleep 0.3
+  xdotool type --delay 150 "$2"
   sleep 0.3; xdotool key Return
   wait_for 10 sh -c "! xdotool search --onlyvisible --name '^$1\$' >/dev/null" || fail "chooser $1 still open"
 }
@@ -192,6 +206,86 @@ wait_for 5 test -s Walk.fig || fail "no Walk.fig"
 fig2dev -L png Walk.fig Walk.png 2>fig.err || fail "fig2dev refused Walk.fig"
 [ ! -s fig.err ] || fail "fig2dev: $(cat fig.err)"
 
+# ---- Save and Export under a new name typed key by key -------------------------------------
+file_menu Down Down Down Down Return
+typed_name 'save cvl file' Stroll
+wait_for 5 test -s Stroll.ql || fail "no Stroll.cvl and Stroll.ql: $(ls)"
+cmp -s Walk.cvl Stroll.cvl || { diff Walk.cvl Stroll.cvl >&2; fail "Stroll.cvl differs from Walk.cvl"; }
+file_menu Down Down Down Down Down Right Return
+typed_name 'save xfig file' Picture
+wait_for 5 test -s Picture.fig || fail "no Picture.fig: $(ls)"
+cmp -s Walk.fig Picture.fig || fail "Picture.fig differs from Walk.fig"
+# editing the proposed name: End, four BackSpaces take ".fig" off, "2" is added
+file_menu Down Down Down Down Down Right Return
+c=$(find_window '^save xfig file$') || exit 1
+xdotool mousemove --window "$c" 300 340; xdotool windowfocus "$c" 2>/dev/null; sleep 0.3
+xdotool key End; xdotool key --delay 150 BackSpace BackSpace BackSpace BackSpace
+xdotool type --delay 150 2; xdotool key Return
+wait_for 5 test -s Walk2.fig || fail "no Walk2.fig: $(ls)"
+
+fi
+
+if [ "$part" = unsaved ]; then
+# ---- An unchanged chart is never asked about -------------------------------------------------
+cp "$src/lamp.cvl" lamp.cvl
+file_menu Down Down Down Return       # Load, from a fresh editor
+chooser 'cvl file selection' lamp.cvl
+wait_for 5 disc_near 150 100 || fail "lamp.cvl not shown"
+file_menu Down Right Return           # New > basic automaton
+wait_for 5 disc_near 150 -1 || fail "New asked about, or kept, an unchanged chart"
+no_box || fail "a box opened for an unchanged chart"
+file_menu Down Down Down Return
+chooser 'cvl file selection' lamp.cvl
+wait_for 5 disc_near 150 100 || fail "lamp.cvl not shown again"
+
+# ---- A moved state: New asks, Cancel keeps the chart -------------------------------------------
+drag 100 150 100 240                  # Mov mode after Load: Off to (3, 6)
+at 600 450                            # away, so that it is drawn white again
+off_moved() { near "$(white_y 100)" 240; }
+wait_for 5 off_moved || fail "state Off not moved: disc at y=$(white_y 100)"
+file_menu Down Right Return
+wait_for 10 box_shown || fail "no question before New of a changed chart"
+dismiss_box Escape
+wait_for 5 no_box || fail "question still open after Cancel"
+off_moved || fail "Cancel did not keep the moved state: disc at y=$(white_y 100)"
+
+# ---- Load asks; Save there writes the chart under a name typed, then Load goes on ------------
+file_menu Down Down Down Return
+wait_for 10 box_shown || fail "no question before Load of a changed chart"
+dismiss_box Return                    # Save
+typed_name 'save cvl file' Moved
+grep -q '"Off" 3 6 ' Moved.cvl || fail "Moved.cvl does not hold the moved state: $(cat Moved.cvl)"
+c=$(find_window '^cvl file selection$') || exit 1
+xdotool mousemove --window "$c" 300 340; xdotool windowfocus "$c" 2>/dev/null; xdotool key Escape
+wait_for 5 no_box || fail "Load chooser still open"
+file_menu Down Right Return           # saved: New asks nothing
+wait_for 5 disc_near 150 -1 || fail "New asked about a saved chart"
+no_box || fail "a box opened for a saved chart"
+
+# ---- A deleted state: closing the window asks, Cancel keeps the editor; Quit, Discard ----------
+file_menu Down Down Down Return
+chooser 'cvl file selection' Moved.cvl
+wait_for 5 disc_near 150 280 || fail "Moved.cvl not shown"
+click "$W" 815 35                     # Del
+at 280 150; xdotool click 1           # deletes On
+at 600 450
+wait_for 5 disc_near 150 -1 || fail "state On not deleted"
+"$close_window" "$W" || fail "close_window failed"
+wait_for 10 box_shown || fail "no question when the window is closed"
+dismiss_box Escape
+wait_for 5 no_box || fail "question still open after Cancel"
+xdotool search --onlyvisible --name '^corvel$' >/dev/null || fail "Cancel did not keep the window"
+kill -0 "$pid" 2>/dev/null || fail "corvel ended after Cancel"
+file_menu Up Return                   # Quit
+wait_for 10 box_shown || fail "no question at Quit"
+b=$(newest_box)
+bw=$(xdotool getwindowgeometry "$b" | awk '/Geometry/ { split($2, g, "x"); print g[1] " " g[2] }')
+set -- $bw
+click "$b" $(( $1 - 210 )) $(( $2 - 24 ))   # Discard, left of Save and Cancel
+wait_exit "$pid" 10 || fail "corvel ended with status $? after Discard"
+grep -q '"On"' Moved.cvl || fail "Discard changed the file"
+echo "corvel GUI: all checks passed"
+exit 0
 fi
 
 # ---- Quit ---------------------------------------------------------------------------------------
