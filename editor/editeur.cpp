@@ -9,6 +9,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -107,6 +110,60 @@ std::string chart_text(visusynccharts* c)
         os << "\n";
     }
     return os.str();
+}
+
+// The chart scanner fed one character at a time: what it has taken tells
+// where the reader stopped.
+class counting_scanner : public cvlFlexLexer {
+ public:
+  counting_scanner(std::istream* in, std::ostream* out) : cvlFlexLexer(in, out) {}
+  std::size_t taken = 0;
+
+ protected:
+  int LexerInput(char* buf, int max_size) override
+  {
+      if (max_size <= 0) return 0;
+      int n = cvlFlexLexer::LexerInput(buf, 1);
+      if (n > 0) taken += static_cast<std::size_t>(n);
+      return n;
+  }
+};
+
+// Why a chart file that exists could not be read: the reader's own reason
+// and the line it stopped at. The file is read again for this, with the
+// reader's lines kept from the standard error stream (the first read has
+// already written them there).
+std::string read_failure(std::string const& name)
+{
+    std::string text;
+    if (!read_chart_text(name, text)) {
+        if (access(name.c_str(), R_OK) != 0) return std::strerror(errno);
+        return "it is not a file that can be read";
+    }
+    class_cvl_parser driver;
+    std::fstream no_trace;
+    std::istringstream in(text);
+    counting_scanner scanner(&in, &no_trace);
+    driver.scanner = &scanner;
+    std::ostringstream said;
+    std::streambuf* err = std::cerr.rdbuf(said.rdbuf());
+    driver.parse(no_trace, 0);
+    std::cerr.rdbuf(err);
+    driver.scanner = nullptr;
+    std::string last = driver.token_text;
+    std::size_t end = std::min(scanner.taken, text.size());
+    std::size_t at = end;
+    if (!last.empty() && end >= last.size()) {
+        std::size_t found = text.rfind(last, end - last.size());
+        if (found != std::string::npos) at = found;
+    }
+    long line = 1 + static_cast<long>(std::count(text.begin(), text.begin() + static_cast<long>(at), '\n'));
+    std::string reason;
+    std::istringstream lines(said.str());
+    for (std::string l; std::getline(lines, l);)
+        if (!cancel_begin_end_spaces(l).empty()) reason += (reason.empty() ? "" : "\n") + l;
+    if (reason.empty()) reason = "the chart is not complete";
+    return "line " + std::to_string(line) + ": " + reason;
 }
 
 void report_write_failure(std::string const& file)
@@ -558,7 +615,11 @@ int OFD_editeur::load(char* file, int scale)
     // load leaves the chart being edited in place.
     visusynccharts* read = parse_visusynccharts(name);
     if (read == nullptr) {
-        fl_show_message("", "FILE NOT FOUND!", "");
+        struct stat st;
+        if (stat(name.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR))
+            fl_show_message("", "FILE NOT FOUND!", "");
+        else
+            fl_show_message("THE CHART COULD NOT BE READ:", name.c_str(), read_failure(name).c_str());
         return 0;
     }
     if (read->encapsulated()) {

@@ -174,6 +174,18 @@ y2=$(white_y "$x2"); [ "$y2" -ge 0 ] && [ "$y2" -lt $((y - 10)) ] || fail "verti
 file_menu Down Down Down Return
 chooser 'cvl file selection' "nowhere.cvl"
 wait_for 10 box_shown || fail "no box for a missing file"
+box_width() { xdotool getwindowgeometry "$(newest_box)" | awk '/Geometry/ { split($2, g, "x"); print g[1] }'; }
+missing_width=$(box_width)
+dismiss_boxes
+x3=$(white_x "$y2"); near "$x3" "$x2" || fail "failed Load changed the view: disc at $x3, was $x2"
+# A chart that is there but does not read: a box of its own (its text,
+# with the reader's reason and line, is checked in editor.editeur), not
+# the short "FILE NOT FOUND!" one.
+cp "$src/broken.cvl" broken.cvl
+file_menu Down Down Down Return
+chooser 'cvl file selection' "broken.cvl"
+wait_for 10 box_shown || fail "no box for a chart that does not read"
+[ "$(box_width)" -gt $((missing_width + 50)) ] || fail "the box for broken.cvl ($(box_width)) is as short as FILE NOT FOUND ($missing_width)"
 dismiss_boxes
 x3=$(white_x "$y2"); near "$x3" "$x2" || fail "failed Load changed the view: disc at $x3, was $x2"
 cp "$src/choice.cvl" choice.cvl
