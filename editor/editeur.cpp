@@ -369,7 +369,9 @@ void OFD_editeur::activation(char* file)
     add_visusynccharts(chart, 30);
     if (file != nullptr && load(file, 30)) zoom_index = 6;
     for (;;) {
-        Fl::check();
+        // Sleeps in FLTK until an event comes or the short timeout ends:
+        // an idle editor takes no core, and a press is read at once.
+        Fl::wait(editor_idle_wait);
         Fl_Widget* w = Fl::readqueue();
         int quit = 0;
         if (w == nullptr) {
@@ -414,11 +416,9 @@ void OFD_editeur::activation(char* file)
                 chart->change_mode(w == button_ins ? 1 : w == button_edit ? 2 : w == button_mov ? 3 : 4);
         }
         if (!window->shown()) {
-            usleep(1000);
             window->hide();
             return;
         }
-        usleep(1000);
         if (close_requested) {
             close_requested = 0;
             quit = 1;

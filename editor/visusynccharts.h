@@ -17,6 +17,10 @@
 
 class visusynccharts;
 
+// The editor's loops wait in FLTK for an event at most this long (seconds)
+// before they poll again: idle, they take no core; a press is read at once.
+constexpr double editor_idle_wait = 0.02;
+
 // The drawing widget: hands presses, releases, drags and pointer entries
 // to its chart.
 class OFL_feuille : public Fl_Widget {
