@@ -7,7 +7,8 @@
 # chart, Load, Check with its report saved from the "Messages" window,
 # xfig export, Save and Export under names typed key by key. PART
 # "unsaved": the question before New, Load, closing the window and Quit
-# drop a changed chart, never asked for an unchanged one. All end with
+# drop a changed chart, never asked for an unchanged one; runs read from
+# charts outside the chart's folder. All end with
 # Quit (which asks nothing of a saved chart).
 set -u
 corvel=$1
@@ -243,6 +244,10 @@ cp "$src/lamp.cvl" lamp.cvl
 file_menu Down Down Down Return       # Load, from a fresh editor
 chooser 'cvl file selection' lamp.cvl
 wait_for 5 disc_near 150 100 || fail "lamp.cvl not shown"
+# idle, the editor waits for events: well under a quarter of a core over
+# 2 s (a loop that polls without sleeping takes a whole one)
+t0=$(awk '{ print $14 + $15 }' "/proc/$pid/stat"); sleep 2; t1=$(awk '{ print $14 + $15 }' "/proc/$pid/stat")
+[ $(( t1 - t0 )) -lt $(( $(getconf CLK_TCK) / 2 )) ] || fail "idle editor used $(( t1 - t0 )) ticks in 2 s"
 file_menu Down Right Return           # New > basic automaton
 wait_for 5 disc_near 150 -1 || fail "New asked about, or kept, an unchanged chart"
 no_box || fail "a box opened for an unchanged chart"
@@ -278,6 +283,32 @@ no_box || fail "a box opened for a saved chart"
 file_menu Down Down Down Return
 chooser 'cvl file selection' Moved.cvl
 wait_for 5 disc_near 150 280 || fail "Moved.cvl not shown"
+
+# ---- Runs read from outside the chart's folder: browsed to by an absolute
+# path, typed as a relative one; their charts are read, nothing is written
+mkdir -p ../other ../lib
+cp "$src/lamp.cvl" ../other/clock.cvl
+cp "$src/lamp.cvl" ../lib/timer.cvl
+menu 140 Down Down Down Down Return   # I/O > Runs
+wait_for 10 box_shown || fail "no runs dialog"
+R=$(newest_box)
+click "$R" 365 105                    # browse
+typed_name 'cvl file selection' "$GUI_TEST_DIR/other/clock.cvl"
+click "$R" 140 180                    # add run
+click "$R" 200 75; xdotool type Timer
+click "$R" 200 105; xdotool type timer
+click "$R" 200 135; xdotool type ../lib
+click "$R" 140 180                    # add run
+click "$R" 140 250                    # OK
+wait_for 10 no_box || fail "runs dialog still open, or a message about a run"
+file_menu Down Down Down Down Return
+typed_name 'save cvl file' Runs
+wait_for 5 test -s Runs.strl || fail "Runs not saved"
+grep -qF "\"$GUI_TEST_DIR/other\": clock: Lamp:" Runs.cvl \
+  && grep -qF '"../lib": timer: Timer:' Runs.cvl \
+  || fail "runs not stored: $(sed -n '/^Run:/,/^;/p' Runs.cvl)"
+grep -A2 '"../lib"' Runs.cvl | grep -q 'press' || fail "no interface read for ../lib/timer.cvl: $(sed -n '/^Run:/,/^;/p' Runs.cvl)"
+[ ! -e ../other/clock.cvl.log ] && [ ! -e ../lib/timer.cvl.log ] || fail "a trace file written beside a run chart"
 click "$W" 815 35                     # Del
 at 280 150; xdotool click 1           # deletes On
 at 600 450
