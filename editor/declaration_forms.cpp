@@ -4,7 +4,6 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>
 #include <FL/forms.H>
-#include <unistd.h>
 
 #include <iostream>
 #include <vector>
