@@ -235,6 +235,13 @@ xdotool mousemove --window "$c" 300 340; xdotool windowfocus "$c" 2>/dev/null; s
 xdotool key End; xdotool key --delay 150 BackSpace BackSpace BackSpace BackSpace
 xdotool type --delay 150 2; xdotool key Return
 wait_for 5 test -s Walk2.fig || fail "no Walk2.fig: $(ls)"
+# a whole path typed over the field after Ctrl+A
+mkdir -p sub
+file_menu Down Down Down Down Down Right Return
+c=$(find_window '^save xfig file$') || exit 1
+xdotool mousemove --window "$c" 300 340; xdotool windowfocus "$c" 2>/dev/null; sleep 0.3
+xdotool key ctrl+a; xdotool type --delay 100 "$here/sub/Whole"; xdotool key Return
+wait_for 5 test -s sub/Whole.fig || fail "no sub/Whole.fig: $(ls . sub)"
 
 fi
 
