@@ -141,9 +141,9 @@ class OFD_FUNCTION_form {
   std::list<cvl_declaration_functions>* edited;
 };
 
-// The external runs dialog. Run charts are read only under the directory
-// of the chart being edited (chart_directory): a path is taken relative to
-// it, and a path that leaves it is refused.
+// The external runs dialog. A run's chart is read from its path: an
+// absolute path as it is, a relative one from the directory of the chart
+// being edited (chart_directory).
 class OFD_PROG_form {
  public:
   OFD_PROG_form(Fl_Window* parent, std::string title, int count,
@@ -157,8 +157,8 @@ class OFD_PROG_form {
 
   // Directory of the chart being edited ("." until it is loaded or saved).
   static std::string chart_directory;
-  // The file that a run's chart is read from, or "" (with the reason in
-  // why) when its path is absolute or leaves the chart's directory.
+  // The file that a run's chart is read from; why is left empty (no path
+  // is refused).
   static std::string run_chart_file(std::string const& path, std::string const& file,
                                     std::string& why);
 

@@ -66,9 +66,15 @@ class OFD_editeur {
   void internal_zoom(int step);
   void internal_redraw_sliders();
   void internal_show_kind(int kind);
+  // 1 when the current chart may be dropped: unchanged since it was last
+  // loaded, created or saved, saved now, or discarded by the user.
+  int internal_may_discard();
+  void internal_mark_saved();
 
   std::string title;
   int zoom_index;
+  std::string saved_text;  // the chart as last loaded, created or saved
+  int close_requested;     // set by the window's close button
 };
 
 void fl_scale_set_slider_value(Fl_Widget* slider, double ratio);

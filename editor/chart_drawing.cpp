@@ -1,7 +1,8 @@
 // Drawing a chart on its sheet: states, action texts, transitions with the
 // mark of their kind, labels, bend-point handles and component boxes.
 // Pixel values are computed in floating point and truncated toward zero
-// only when handed to a primitive.
+// only when handed to a primitive (sheet_pixel: a chart may hold huge
+// coordinates).
 
 #include <FL/fl_draw.H>
 
@@ -40,6 +41,8 @@ point toward(point c, point p, double r)
 void visusynccharts::xforms_draw()
 {
     if (!internal_begin_drawing()) return;
+    // Everything is drawn in its own colours again.
+    highlighted.clear();
     int sx = sheet->x(), sy = sheet->y(), sw = sheet->w(), sh = sheet->h();
     fl_color(static_cast<Fl_Color>(back_colour));
     fl_rectf(sx, sy, sw, sh);
@@ -53,8 +56,8 @@ void visusynccharts::xforms_draw()
     if (kind >= 1 && kind <= 3) {
         std::list<double> xmin = SC_xmin(), ymin = SC_ymin(), xmax = SC_xmax(), ymax = SC_ymax();
         double s = scale;
-        auto X = [&](double v) { return static_cast<int>(v * s + sx - hslide); };
-        auto Y = [&](double v) { return static_cast<int>(v * s + sy - vslide); };
+        auto X = [&](double v) { return sheet_pixel(v * s + sx - hslide); };
+        auto Y = [&](double v) { return sheet_pixel(v * s + sy - vslide); };
         auto a = xmin.begin(), b = ymin.begin(), c = xmax.begin(), d = ymax.begin();
         for (; a != xmin.end() && b != ymin.end() && c != xmax.end() && d != ymax.end();
              ++a, ++b, ++c, ++d) {
@@ -74,19 +77,19 @@ void visusynccharts::step_xforms_draw(int state, unsigned colour)
     double ox = sheet->x() - hslide, oy = sheet->y() - vslide;
     double D = e.mon_diametre() * s, R = D / 2;
     double cx = ox + e.ma_posx() * s, cy = oy + e.ma_posy() * s;
-    vision.ofl_circbound(static_cast<int>(cx - R), static_cast<int>(cy - R), static_cast<int>(D),
+    vision.ofl_circbound(sheet_pixel(cx - R), sheet_pixel(cy - R), sheet_pixel(D),
                          colour);
     if (e.mon_type() == 2)
-        vision.ofl_circ(static_cast<int>(cx - R + D / 8), static_cast<int>(cy - R + D / 8),
-                        static_cast<int>(0.75 * D), black);
+        vision.ofl_circ(sheet_pixel(cx - R + D / 8), sheet_pixel(cy - R + D / 8),
+                        sheet_pixel(0.75 * D), black);
     int fs = scale2font_size(scale);
     if (fs <= 0) return;
-    vision.ofl_drw_String(align_center, static_cast<int>(cx - R), static_cast<int>(cy - 1.25 * D),
-                          static_cast<int>(D), static_cast<int>(D), black, font, fs, e.mon_nom());
+    vision.ofl_drw_String(align_center, sheet_pixel(cx - R), sheet_pixel(cy - 1.25 * D),
+                          sheet_pixel(D), sheet_pixel(D), black, font, fs, e.mon_nom());
     int run = e.mon_run().ident();
     if (run >= 0 && run < nbr_progs_externes())
-        vision.ofl_drw_String(align_center, static_cast<int>(cx - R), static_cast<int>(cy - R),
-                              static_cast<int>(D), static_cast<int>(D), black, font, fs,
+        vision.ofl_drw_String(align_center, sheet_pixel(cx - R), sheet_pixel(cy - R),
+                              sheet_pixel(D), sheet_pixel(D), black, font, fs,
                               ma_table_progs_externes()[run].nom_module());
 }
 
@@ -103,8 +106,8 @@ void visusynccharts::actions_xforms_draw(int state, unsigned colour)
     int k = 0;
     for (int id : e.mes_actions()) {
         if (id >= 0 && id < nbr_actions())
-            vision.ofl_drw_String(align_left, static_cast<int>(ox + (e.ma_posx() + 0.75 * d) * s),
-                                  static_cast<int>(oy + (e.ma_posy() + 0.5 * k) * s - s / 2),
+            vision.ofl_drw_String(align_left, sheet_pixel(ox + (e.ma_posx() + 0.75 * d) * s),
+                                  sheet_pixel(oy + (e.ma_posy() + 0.5 * k) * s - s / 2),
                                   s / 2 + 2 * s, s, black, font, fs, action(id));
         k++;
     }
@@ -122,8 +125,8 @@ void visusynccharts::actions_xforms_undraw(int state)
     int k = 0;
     for (int id : e.mes_actions()) {
         if (id >= 0 && id < nbr_actions())
-            vision.ofl_drw_String(align_left, static_cast<int>(ox + (e.ma_posx() + 0.75 * d) * s),
-                                  static_cast<int>(oy + (e.ma_posy() + 0.5 * k) * s - s / 2),
+            vision.ofl_drw_String(align_left, sheet_pixel(ox + (e.ma_posx() + 0.75 * d) * s),
+                                  sheet_pixel(oy + (e.ma_posy() + 0.5 * k) * s - s / 2),
                                   s / 2 + 2 * s, s, back_colour, font, fs, action(id));
         k++;
     }
@@ -137,13 +140,13 @@ void visusynccharts::step_xforms_undraw(int state)
     double ox = sheet->x() - hslide, oy = sheet->y() - vslide;
     double D = e.mon_diametre() * s, R = D / 2;
     double cx = ox + e.ma_posx() * s, cy = oy + e.ma_posy() * s;
-    vision.ofl_circf(static_cast<int>(cx - R), static_cast<int>(cy - R),
-                     static_cast<int>(D + D / 16), back_colour);
+    vision.ofl_circf(sheet_pixel(cx - R), sheet_pixel(cy - R),
+                     sheet_pixel(D + D / 16), back_colour);
     int fs = scale2font_size(scale);
     if (fs > 0)
-        vision.ofl_drw_String(align_center, static_cast<int>(cx - R),
-                              static_cast<int>(cy - 1.25 * D), static_cast<int>(D),
-                              static_cast<int>(D), back_colour, font, fs, e.mon_nom());
+        vision.ofl_drw_String(align_center, sheet_pixel(cx - R),
+                              sheet_pixel(cy - 1.25 * D), sheet_pixel(D),
+                              sheet_pixel(D), back_colour, font, fs, e.mon_nom());
 }
 
 void visusynccharts::trans_xforms_draw(int t, int model_kind, unsigned colour)
@@ -167,7 +170,7 @@ void visusynccharts::trans_xforms_draw(int t, int model_kind, unsigned colour)
     }
     if (has_dst) p.push_back({states[dst].ma_posx() * s, states[dst].ma_posy() * s});
     if (p.empty()) return;
-    auto I = [](double v) { return static_cast<int>(v); };
+    auto I = [](double v) { return sheet_pixel(v); };
 
     if (p.size() == 1) {
         if (has_dst && !has_src) {
@@ -253,8 +256,8 @@ void visusynccharts::cond_trans_xforms_draw(int t, unsigned colour)
     }
     double s = scale;
     double ox = sheet->x() - hslide, oy = sheet->y() - vslide;
-    vision.ofl_drw_String(align_left, static_cast<int>(ox + tr.posx_receptivite() * s),
-                          static_cast<int>(oy + tr.posy_receptivite() * s), 10 * scale, scale,
+    vision.ofl_drw_String(align_left, sheet_pixel(ox + tr.posx_receptivite() * s),
+                          sheet_pixel(oy + tr.posy_receptivite() * s), 10 * scale, scale,
                           colour, font, fs, text);
 }
 
@@ -267,7 +270,7 @@ void visusynccharts::transp_xforms_draw(int t, unsigned colour)
     for (auto it = bends.begin(); it != bends.end(); ++it) {
         double bx = *it;
         if (++it == bends.end()) break;
-        vision.ofl_rect(static_cast<int>(ox + bx * s - 2.0), static_cast<int>(oy + *it * s - 2.0), 5,
+        vision.ofl_rect(sheet_pixel(ox + bx * s - 2.0), sheet_pixel(oy + *it * s - 2.0), 5,
                         5, colour);
     }
 }

@@ -4,7 +4,6 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>
 #include <FL/forms.H>
-#include <unistd.h>
 
 #include <iostream>
 #include <vector>
@@ -47,10 +46,9 @@ void internal_reactivate(Fl_Window* parent)
 Fl_Widget* internal_wait(Fl_Window* window, Fl_Widget* cancel)
 {
     for (;;) {
-        Fl::check();
+        Fl::wait(editor_idle_wait);
         Fl_Widget* w = Fl::readqueue();
         if (w == window || !window->shown()) w = cancel;
-        usleep(1000);
         if (w != nullptr) return w;
     }
 }

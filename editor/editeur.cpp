@@ -9,6 +9,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -47,12 +50,112 @@ std::string directory_of(std::string const& file)
     return file.substr(0, p);
 }
 
-// The main window's close button (or its Escape key) hides it; the loop
-// sees it hidden and ends. Escape alone does not close the editor.
-void main_window_callback(Fl_Widget* w, void*)
+// The main window's close button asks the loop to end, as Quit does, so
+// that unsaved work can be asked about first. Escape does not close the
+// editor.
+void main_window_callback(Fl_Widget*, void* close_requested)
 {
     if (Fl::event() == FL_SHORTCUT && Fl::event_key() == FL_Escape) return;
-    w->hide();
+    *static_cast<int*>(close_requested) = 1;
+}
+
+// The chart as its file would hold it: what a save keeps.
+std::string chart_text(visusynccharts* c)
+{
+    if (c == nullptr) return "";
+    std::ostringstream os;
+    os << c->mon_modele() << "\n" << c->mon_nom_module() << "\n";
+    for (std::string const& t : c->table_types()) os << t << "\n";
+    for (auto const* table : {&c->table_inputs(), &c->table_sensors(), &c->table_outputs(),
+                              &c->table_locals(), &c->table_variables()}) {
+        os << "#\n";
+        for (cvl_declaration_variables const& v : *table) {
+            v.put_cvl(os);
+            os << "\n";
+        }
+    }
+    os << "#\n";
+    for (cvl_declaration_progs const& r : c->table_progs_externes()) {
+        r.put_cvl(os);
+        os << "\n";
+    }
+    os << "#\n";
+    for (cvl_declaration_functions const& f : c->table_functions()) {
+        f.put_cvl(os);
+        os << "\n";
+    }
+    os << "#\n";
+    for (cvl_declaration_constants const& k : c->table_constants()) {
+        k.put_cvl(os);
+        os << "\n";
+    }
+    os << "#\n";
+    for (std::string const& a : c->table_actions()) os << a << "\n";
+    os << "#\n";
+    for (int i = 0; i < c->nbr_etats(); i++) {
+        c->ma_table_etats()[i].put_cvl(os, *c);
+        os << "\n";
+    }
+    os << "#\n";
+    for (int t = 0; t < c->nbr_transitions(); t++) {
+        c->ma_table_transitions()[t].put_cvl(os, c->mon_modele());
+        os << "\n";
+    }
+    return os.str();
+}
+
+// The chart scanner fed one character at a time: what it has taken tells
+// where the reader stopped.
+class counting_scanner : public cvlFlexLexer {
+ public:
+  counting_scanner(std::istream* in, std::ostream* out) : cvlFlexLexer(in, out) {}
+  std::size_t taken = 0;
+
+ protected:
+  int LexerInput(char* buf, int max_size) override
+  {
+      if (max_size <= 0) return 0;
+      int n = cvlFlexLexer::LexerInput(buf, 1);
+      if (n > 0) taken += static_cast<std::size_t>(n);
+      return n;
+  }
+};
+
+// Why a chart file that exists could not be read: the reader's own reason
+// and the line it stopped at. The file is read again for this, with the
+// reader's lines kept from the standard error stream (the first read has
+// already written them there).
+std::string read_failure(std::string const& name)
+{
+    std::string text;
+    if (!read_chart_text(name, text)) {
+        if (access(name.c_str(), R_OK) != 0) return std::strerror(errno);
+        return "it is not a file that can be read";
+    }
+    class_cvl_parser driver;
+    std::fstream no_trace;
+    std::istringstream in(text);
+    counting_scanner scanner(&in, &no_trace);
+    driver.scanner = &scanner;
+    std::ostringstream said;
+    std::streambuf* err = std::cerr.rdbuf(said.rdbuf());
+    driver.parse(no_trace, 0);
+    std::cerr.rdbuf(err);
+    driver.scanner = nullptr;
+    std::string last = driver.token_text;
+    std::size_t end = std::min(scanner.taken, text.size());
+    std::size_t at = end;
+    if (!last.empty() && end >= last.size()) {
+        std::size_t found = text.rfind(last, end - last.size());
+        if (found != std::string::npos) at = found;
+    }
+    long line = 1 + static_cast<long>(std::count(text.begin(), text.begin() + static_cast<long>(at), '\n'));
+    std::string reason;
+    std::istringstream lines(said.str());
+    for (std::string l; std::getline(lines, l);)
+        if (!cancel_begin_end_spaces(l).empty()) reason += (reason.empty() ? "" : "\n") + l;
+    if (reason.empty()) reason = "the chart is not complete";
+    return "line " + std::to_string(line) + ": " + reason;
 }
 
 void report_write_failure(std::string const& file)
@@ -129,7 +232,10 @@ void fl_scale_set_slider_value(Fl_Widget* slider, double ratio)
 // ---- OFD_editeur ----------------------------------------------------------------
 
 OFD_editeur::OFD_editeur(int& argc, char** argv, std::string version)
-    : chart(nullptr), title("corvel: Synccharts Editor  v. " + version), zoom_index(6)
+    : chart(nullptr),
+      title("corvel: Synccharts Editor  v. " + version),
+      zoom_index(6),
+      close_requested(0)
 {
     fl_initialize(&argc, argv, "corvel", nullptr, 0);
     chart = new visusynccharts();
@@ -137,7 +243,7 @@ OFD_editeur::OFD_editeur(int& argc, char** argv, std::string version)
 
     window = new Fl_Window(1000, 600);
     window->box(FL_NO_BOX);
-    window->callback(main_window_callback);
+    window->callback(main_window_callback, &close_requested);
     new Fl_Box(FL_UP_BOX, 0, 0, 1000, 600, "");
     model_label = new Fl_Box(FL_ROUNDED_BOX, 840, 20, 120, 30, "No model");
     model_label->labelfont(8);
@@ -192,6 +298,7 @@ OFD_editeur::OFD_editeur(int& argc, char** argv, std::string version)
     modes->end();
     window->end();
     window->resizable(title_box);
+    internal_mark_saved();
 }
 
 OFD_editeur::~OFD_editeur() = default;
@@ -255,7 +362,9 @@ void OFD_editeur::activation(char* file)
     add_visusynccharts(chart, 30);
     if (file != nullptr && load(file, 30)) zoom_index = 6;
     for (;;) {
-        Fl::check();
+        // Sleeps in FLTK until an event comes or the short timeout ends:
+        // an idle editor takes no core, and a press is read at once.
+        Fl::wait(editor_idle_wait);
         Fl_Widget* w = Fl::readqueue();
         int quit = 0;
         if (w == nullptr) {
@@ -300,12 +409,14 @@ void OFD_editeur::activation(char* file)
                 chart->change_mode(w == button_ins ? 1 : w == button_edit ? 2 : w == button_mov ? 3 : 4);
         }
         if (!window->shown()) {
-            usleep(1000);
             window->hide();
             return;
         }
-        usleep(1000);
-        if (quit) {
+        if (close_requested) {
+            close_requested = 0;
+            quit = 1;
+        }
+        if (quit && internal_may_discard()) {
             window->hide();
             return;
         }
@@ -339,7 +450,7 @@ int OFD_editeur::internal_menu_file()
         internal_name();
         break;
     case 8:
-        if (load(nullptr, 30)) zoom_index = 6;
+        if (internal_may_discard() && load(nullptr, 30)) zoom_index = 6;
         break;
     case 9:
         internal_save();
@@ -368,6 +479,7 @@ int OFD_editeur::internal_menu_file()
 
 void OFD_editeur::internal_new(int kind)
 {
+    if (!internal_may_discard()) return;
     delete chart;
     chart = new visusynccharts();
     chart->select_modele(kind);
@@ -376,6 +488,30 @@ void OFD_editeur::internal_new(int kind)
     OFD_PROG_form::chart_directory = ".";
     add_visusynccharts(chart, 30);
     change_menu_IO(kind);
+    internal_mark_saved();
+}
+
+void OFD_editeur::internal_mark_saved()
+{
+    saved_text = chart_text(chart);
+}
+
+int OFD_editeur::internal_may_discard()
+{
+    if (chart == nullptr || chart_text(chart) == saved_text) return 1;
+    std::string module = chart->mon_nom_module();
+    std::string text = "The chart" + (module.empty() ? std::string() : " \"" + module + "\"") +
+                       " has changed since it was last saved.\nSave it before it is closed?";
+    switch (fl_choice("%s", "Cancel", "Save", "Discard", text.c_str())) {
+    case 1:
+        internal_save();
+        // Still changed: the save was cancelled or failed.
+        return chart_text(chart) == saved_text ? 1 : 0;
+    case 2:
+        return 1;
+    default:
+        return 0;
+    }
 }
 
 void OFD_editeur::internal_name()
@@ -400,8 +536,8 @@ void OFD_editeur::internal_save()
     if (chart == nullptr || !chart->correct_initialisation()) return;
     std::string module = chart->mon_nom_module();
     std::string deflt = module + ".cvl";
-    const char* chosen = fl_file_chooser("save cvl file", "*.cvl", deflt.c_str(), 0);
-    if (chosen == nullptr) return;
+    std::string chosen = fl_show_Sfile_selector("save cvl file", OFD_PROG_form::chart_directory, "*.cvl", deflt);
+    if (chosen.empty()) return;
     std::string file = chosen;
     std::string cvl = ends_with(file, ".cvl") ? file : file + ".cvl";
     if (chart->sauve(file, module) != 0) {
@@ -409,6 +545,7 @@ void OFD_editeur::internal_save()
         return;
     }
     OFD_PROG_form::chart_directory = directory_of(cvl);
+    internal_mark_saved();
     std::string base = supress_filename_extension(file);
     module = chart->mon_nom_module();
     if (chart->mon_modele() == 2 && chart->export_ql(base + ".ql", module) != 0)
@@ -422,8 +559,8 @@ void OFD_editeur::internal_export_xfig()
     if (chart == nullptr || !chart->correct_initialisation()) return;
     std::string module = chart->mon_nom_module();
     std::string deflt = module + ".fig";
-    const char* chosen = fl_file_chooser("save xfig file", "*.fig", deflt.c_str(), 0);
-    if (chosen == nullptr) return;
+    std::string chosen = fl_show_Sfile_selector("save xfig file", OFD_PROG_form::chart_directory, "*.fig", deflt);
+    if (chosen.empty()) return;
     std::string file = chosen;
     if (chart->export_xfig(file, module) != 0) {
         std::string name = ends_with(file, ".cvl") ? file.substr(0, file.size() - 4) : file;
@@ -458,9 +595,8 @@ int OFD_editeur::load(char* file, int scale)
 {
     std::string name;
     if (file == nullptr) {
-        const char* chosen = fl_file_chooser("cvl file selection", "*.cvl", nullptr, 0);
-        if (chosen == nullptr) return 0;
-        name = chosen;
+        name = fl_show_Sfile_selector("cvl file selection", "", "*.cvl", "");
+        if (name.empty()) return 0;
     } else {
         name = file;
     }
@@ -472,7 +608,11 @@ int OFD_editeur::load(char* file, int scale)
     // load leaves the chart being edited in place.
     visusynccharts* read = parse_visusynccharts(name);
     if (read == nullptr) {
-        fl_show_message("", "FILE NOT FOUND!", "");
+        struct stat st;
+        if (stat(name.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR))
+            fl_show_message("", "FILE NOT FOUND!", "");
+        else
+            fl_show_message("THE CHART COULD NOT BE READ:", name.c_str(), read_failure(name).c_str());
         return 0;
     }
     if (read->encapsulated()) {
@@ -494,5 +634,6 @@ int OFD_editeur::load(char* file, int scale)
     button_edit->value(0);
     button_del->value(0);
     change_menu_IO(chart->mon_modele());
+    internal_mark_saved();
     return 1;
 }

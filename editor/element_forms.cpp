@@ -4,8 +4,7 @@
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Group.H>
 
-#include <unistd.h>
-
+#include <functional>
 #include <iterator>
 
 #include "OFD_element_forms.h"
@@ -33,25 +32,44 @@ Fl_Window* new_dialog_window(int w, int h)
 }
 
 // The nested polling loop shared by both editors; answers the button that
-// ended it (Cancel when the window was closed).
+// ended it (Cancel when the window was closed). Ok ends it only when the
+// fields can be stored (accept shows why not, and the user corrects them).
 Fl_Widget* run_dialog(Fl_Window* window, Fl_Widget* ok, Fl_Widget* cancel,
-                      Fl_Menu_Button* menu, int* picked)
+                      Fl_Menu_Button* menu, int* picked, std::function<bool()> const& accept)
 {
     fl_show_form(window, FL_PLACE_MOUSE, FL_TRANSIENT, "");
     for (;;) {
-        Fl::check();
+        // Sleeps in FLTK until an event comes or the short timeout ends:
+        // an open dialog takes no core, and a press is read at once.
+        Fl::wait(editor_idle_wait);
         Fl_Widget* w = Fl::readqueue();
         if (!window->shown()) w = cancel;
         if (menu != nullptr && w == menu && menu->mvalue() != nullptr) {
             *picked = menu->value();
             menu->copy_label(menu->text());
         }
-        usleep(1000);
+        if (w == ok && !accept()) continue;
         if (w == ok || w == cancel) {
             window->hide();
             return w;
         }
     }
+}
+
+// 1 when text can be stored in a chart file; otherwise says so.
+bool internal_storable(std::string const& text, std::string const& what)
+{
+    if (text.find('"') == std::string::npos) return true;
+    fl_show_Smessages("\"" + text + "\"\n is not a correct " + what +
+                      ": a double quote cannot be stored in a chart");
+    return false;
+}
+
+bool internal_storable_lines(Fl_Input** lines, int count)
+{
+    for (int k = 0; k < count; k++)
+        if (!internal_storable(lines[k]->value() ? lines[k]->value() : "", "action")) return false;
+    return true;
 }
 
 // ---- Action lines -------------------------------------------------------------
@@ -191,7 +209,15 @@ int OFD_star_form::activation(visusynccharts& chart)
     if (parent_window != nullptr) parent_window->deactivate();
     internal_fill(chart);
     int dummy = -1;
-    Fl_Widget* w = run_dialog(window, ok_button, cancel_button, nullptr, &dummy);
+    int kind = chart.mon_modele();
+    auto accept = [&] {
+        return internal_storable(name_input->value() ? name_input->value() : "", "state name") &&
+               ((kind != 2 && kind != 3) ||
+                internal_storable(run_parameters_input->value() ? run_parameters_input->value() : "",
+                                  "run parameter text")) &&
+               internal_storable_lines(action_inputs, action_lines);
+    };
+    Fl_Widget* w = run_dialog(window, ok_button, cancel_button, nullptr, &dummy, accept);
     int ok = w == ok_button ? 1 : 0;
     if (ok) internal_apply(chart);
     if (parent_window != nullptr) parent_window->activate();
@@ -251,7 +277,11 @@ int OFD_trans_form::activation(visusynccharts& chart, cvl_tpen_transition const&
     (void)transition;  // the copy made at construction is the one edited
     if (parent_window != nullptr) parent_window->deactivate();
     internal_fill(chart);
-    Fl_Widget* w = run_dialog(window, ok_button, cancel_button, kind_menu, &picked_kind);
+    auto accept = [&] {
+        return internal_storable(trigger_input->value() ? trigger_input->value() : "", "trigger") &&
+               internal_storable_lines(action_inputs, action_lines);
+    };
+    Fl_Widget* w = run_dialog(window, ok_button, cancel_button, kind_menu, &picked_kind, accept);
     int ok = w == ok_button ? 1 : 0;
     if (ok) internal_apply(chart);
     if (parent_window != nullptr) parent_window->activate();

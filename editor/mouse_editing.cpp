@@ -41,8 +41,8 @@ int visusynccharts::cond_trans_xforms_highlight(int t, int x, int y)
     if (!internal_valid_transition(t)) return 0;
     cvl_tpen_transition const& tr = ma_table_transitions()[t];
     int sx = sheet != nullptr ? sheet->x() : 0, sy = sheet != nullptr ? sheet->y() : 0;
-    int X = sx - hslide + static_cast<int>(tr.posx_receptivite() * scale);
-    int Y = sy - vslide + static_cast<int>(tr.posy_receptivite() * scale);
+    int X = sx - hslide + sheet_pixel(tr.posx_receptivite() * scale);
+    int Y = sy - vslide + sheet_pixel(tr.posy_receptivite() * scale);
     if (X <= x && x <= X + 40 && Y <= y && y <= Y + 20) {
         cond_trans_xforms_draw(t, red);
         return 1;
@@ -105,9 +105,27 @@ void visusynccharts::step_xforms_move(int state, int x, int y)
     cvl_tpen_transition* trs = ma_table_transitions();
     for (int t = 0; t < nbr_transitions(); t++) {
         int src = trs[t].mon_ident_etat_amont(), dst = trs[t].mon_ident_etat_aval();
-        if ((src == state && dst == state) || (src == -1 && dst == state))
+        if ((src == state && dst == state) || (src == -1 && dst == state)) {
             trs[t].translation_points(dx, dy);
+            internal_keep_on_sheet(trs[t]);
+        }
     }
+}
+
+// A transition moved with its state keeps its bend points and label on
+// the sheet (0 or more), as every other move does.
+void visusynccharts::internal_keep_on_sheet(cvl_tpen_transition& tr)
+{
+    std::list<double> const& bends = tr.mes_points();
+    int k = 0;
+    for (auto it = bends.begin(); it != bends.end(); ++it, ++k) {
+        double bx = *it;
+        if (++it == bends.end()) break;
+        double by = *it;
+        if (bx < 0 || by < 0) tr.modif_coords_point(k, bx < 0 ? 0 : bx, by < 0 ? 0 : by);
+    }
+    double lx = tr.posx_receptivite(), ly = tr.posy_receptivite();
+    if (lx < 0 || ly < 0) tr.modif_coords_condition(lx < 0 ? 0 : lx, ly < 0 ? 0 : ly);
 }
 
 void visusynccharts::trans_xforms_move(int t, int x, int y)
@@ -142,20 +160,22 @@ void visusynccharts::cond_trans_xforms_move(int t, int x, int y)
 
 void visusynccharts::xforms_unhighlight()
 {
-    switch (highlight_kind) {
-    case 1:
-        step_xforms_draw(highlight_index, white);
-        break;
-    case 2:
-        transp_xforms_draw(highlight_index, back_colour);
-        trans_xforms_draw(highlight_index, mon_modele(), black);
-        break;
-    case 3:
-        cond_trans_xforms_draw(highlight_index, black);
-        break;
-    default:
-        break;
-    }
+    // Every element drawn red goes back to its colours, in the order of a
+    // full drawing: states, then transitions, then labels on top.
+    if (highlight_kind != 0) highlighted.emplace_back(highlight_kind, highlight_index);
+    for (int kind : {1, 2, 3})
+        for (auto const& h : highlighted) {
+            if (h.first != kind) continue;
+            if (kind == 1) {
+                step_xforms_draw(h.second, white);
+            } else if (kind == 2) {
+                transp_xforms_draw(h.second, back_colour);
+                trans_xforms_draw(h.second, mon_modele(), black);
+            } else {
+                cond_trans_xforms_draw(h.second, black);
+            }
+        }
+    highlighted.clear();
     highlight_kind = 0;
 }
 
@@ -169,16 +189,19 @@ void visusynccharts::motion(int x, int y)
         if (cond_trans_xforms_highlight(t, x, y)) {
             highlight_kind = 3;
             highlight_index = t;
+            highlighted.emplace_back(3, t);
         }
     for (int i = 0; i < nbr_etats(); i++)
         if (step_xforms_highlight(i, x, y)) {
             highlight_kind = 1;
             highlight_index = i;
+            highlighted.emplace_back(1, i);
         }
     for (int t = 0; t < nbr_transitions(); t++)
         if (trans_xforms_highlight(t, x, y)) {
             highlight_kind = 2;
             highlight_index = t;
+            highlighted.emplace_back(2, t);
         }
 }
 
@@ -240,11 +263,13 @@ void visusynccharts::drag(int x, int y, int dx, int dy)
             if (step_xforms_highlight(i, x, y)) {
                 highlight_kind = 1;
                 highlight_index = i;
+                highlighted.emplace_back(1, i);
             }
         for (int t = 0; t < nbr_transitions(); t++)
             if (trans_xforms_highlight(t, x, y)) {
                 highlight_kind = 2;
                 highlight_index = t;
+                highlighted.emplace_back(2, t);
             }
     } else if (mode == mode_mov) {
         int i = highlight_index;

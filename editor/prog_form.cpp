@@ -5,7 +5,9 @@
 #include <FL/forms.H>
 #include <limits.h>
 #include <stdlib.h>
-#include <unistd.h>
+#include <sys/stat.h>
+
+#include <cerrno>
 
 #include <iostream>
 #include <memory>
@@ -56,30 +58,12 @@ std::string OFD_PROG_form::run_chart_file(std::string const& path, std::string c
                                           std::string& why)
 {
     why.clear();
-    if (!path.empty() && path[0] == '/') {
-        why = "the path \"" + path + "\" is absolute: runs are read under the directory of the chart";
-        return "";
-    }
-    // Resolved by its words, so that ".." cannot climb out of the chart's
-    // directory.
-    std::vector<std::string> parts;
-    std::string rest = path;
-    while (!rest.empty()) {
-        std::string w = next_record(rest, '/', rest);
-        if (w.empty() || w == ".") continue;
-        if (w == "..") {
-            if (parts.empty()) {
-                why = "the path \"" + path + "\" leaves the directory of the chart";
-                return "";
-            }
-            parts.pop_back();
-        } else {
-            parts.push_back(w);
-        }
-    }
-    std::string result = chart_directory.empty() ? "." : chart_directory;
-    for (std::string const& p : parts) result += "/" + p;
-    return result + "/" + file + ".cvl";
+    // Reading a run's chart only reads a file the user named, so any path
+    // is taken: an absolute one as it is, a relative one from the chart's
+    // own directory.
+    std::string dir = path.empty() ? "." : path;
+    if (dir[0] != '/') dir = (chart_directory.empty() ? "." : chart_directory) + "/" + dir;
+    return dir + "/" + file + ".cvl";
 }
 
 OFD_PROG_form::OFD_PROG_form(Fl_Window* parent, std::string title, int count,
@@ -159,9 +143,8 @@ void OFD_PROG_form::internal_add()
 void OFD_PROG_form::internal_browse()
 {
     std::string start = chart_directory.empty() ? "." : chart_directory;
-    const char* chosen = fl_show_file_selector("cvl file selection", start.c_str(), "*.cvl", "");
-    if (chosen == nullptr || *chosen == '\0') return;
-    std::string s = chosen;
+    std::string s = fl_show_Sfile_selector("cvl file selection", start, "*.cvl", "");
+    if (s.empty()) return;
     int k = find(s, ".cvl");
     if (k >= 0) s = s.substr(0, k);
     std::string d, f;
@@ -173,19 +156,18 @@ void OFD_PROG_form::internal_browse()
         d = slash == 0 ? "/" : s.substr(0, slash);
         f = s.substr(slash + 1);
     }
-    // The path is kept relative to the chart's directory; a chart outside
-    // it is refused.
+    // The path is given relative to the chart's directory when the run's
+    // chart lies in it or below it, else as an absolute path.
     std::string base = internal_real(start);
     std::string dir = d[0] == '/' ? internal_real(d) : internal_real(start + "/" + d);
+    if (dir.empty()) dir = d;
     std::string rel;
-    if (!base.empty() && dir == base) {
+    if (!base.empty() && dir == base)
         rel = ".";
-    } else if (!base.empty() && !dir.empty() && dir.compare(0, base.size() + 1, base + "/") == 0) {
+    else if (!base.empty() && base != "/" && dir.compare(0, base.size() + 1, base + "/") == 0)
         rel = dir.substr(base.size() + 1);
-    } else {
-        fl_show_Smessages("RUN REFUSED:\nthe chart " + s + ".cvl is not under the directory of the chart " + start);
-        return;
-    }
+    else
+        rel = dir;
     path_input->value(rel.c_str());
     file_input->value(f.c_str());
     std::string why;
@@ -201,10 +183,9 @@ int OFD_PROG_form::activation()
     Fl_Widget* w;
     do {
         for (;;) {
-            Fl::check();
+            Fl::wait(editor_idle_wait);
             w = Fl::readqueue();
             if (w == window || !window->shown()) w = cancel_button;
-            usleep(1000);
             if (w != nullptr) break;
         }
         if (w == add_button) {
@@ -233,13 +214,23 @@ int OFD_PROG_form::activation()
                 continue;
             }
             // A chart that cannot be read now keeps its run, with the
-            // interface it had, rather than silently losing it.
+            // interface it had (none for a run added in this dialog),
+            // rather than silently losing it.
             cvl_declaration_progs run(e.path, e.file, e.module, {}, {}, {});
+            bool known = false;
             for (cvl_declaration_progs const& o : originals)
-                if (o == run) run = o;
+                if (o == run) {
+                    run = o;
+                    known = true;
+                }
+            std::string shown = e.path + "/" + e.file + ".cvl";
+            struct stat st;
             if (why.empty())
-                why = "Parsing Error about file: " + e.path + "/" + e.file + ".cvl !";
-            fl_show_Smessages(why + "\n  run kept in Run Table with its former interface ...");
+                why = stat(file.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)
+                          ? "File not found: " + shown + " !"
+                          : "Parsing Error about file: " + shown + " !";
+            fl_show_Smessages(why + (known ? "\n  run kept in Run Table with its former interface ..."
+                                           : "\n  run kept in Run Table without an interface ..."));
             edited->push_back(run);
         }
     }

@@ -142,6 +142,7 @@ void visusynccharts::clear()
     def_table_types({});
     def_table_actions({});
     highlight_kind = 0;
+    highlighted.clear();
     insert_kind = 0;
     next_state_number = 0;
     mode = -1;
@@ -210,30 +211,37 @@ int visusynccharts::correct_initialisation()
 
 // ---- Coordinates -------------------------------------------------------------------
 
+// Every position given to the chart stays on the sheet (0 or more): the
+// scroll offsets never go below 0, so a point above or left of the sheet
+// could not be reached again.
 double visusynccharts::free_x(int px) const
 {
     int sx = sheet != nullptr ? sheet->x() : 0;
-    return static_cast<double>(px - sx + hslide) / (scale > 0 ? scale : 1);
+    double v = static_cast<double>(px - sx + hslide) / (scale > 0 ? scale : 1);
+    return v > 0 ? v : 0.0;
 }
 
 double visusynccharts::free_y(int py) const
 {
     int sy = sheet != nullptr ? sheet->y() : 0;
-    return static_cast<double>(py - sy + vslide) / (scale > 0 ? scale : 1);
+    double v = static_cast<double>(py - sy + vslide) / (scale > 0 ? scale : 1);
+    return v > 0 ? v : 0.0;
 }
 
 int visusynccharts::grid_x(int px) const
 {
     int sx = sheet != nullptr ? sheet->x() : 0;
     int s = scale > 0 ? scale : 1;
-    return (px + s / 2 - sx + hslide) / s;
+    int v = (px + s / 2 - sx + hslide) / s;
+    return v > 0 ? v : 0;
 }
 
 int visusynccharts::grid_y(int py) const
 {
     int sy = sheet != nullptr ? sheet->y() : 0;
     int s = scale > 0 ? scale : 1;
-    return (py + s / 2 - sy + vslide) / s;
+    int v = (py + s / 2 - sy + vslide) / s;
+    return v > 0 ? v : 0;
 }
 
 bool visusynccharts::internal_begin_drawing()

@@ -12,10 +12,29 @@
 #include <FL/Fl_Widget.H>
 #include <FL/Fl_Window.H>
 
+#include <utility>
+#include <vector>
+
 #include "cvl_tpen_fichier.h"
 #include "formspp.h"
 
 class visusynccharts;
+
+// A window pixel coordinate for the drawing calls. A chart may hold any
+// finite coordinate, so the value is clamped, as the xfig export does, to
+// a range an int holds with room to spare (the sheet cuts what lies
+// beyond the drawable range) before it is truncated toward zero.
+inline int sheet_pixel(double v)
+{
+    if (!(v == v)) return 0;
+    if (v > 1e9) return 1000000000;
+    if (v < -1e9) return -1000000000;
+    return static_cast<int>(v);
+}
+
+// The editor's loops wait in FLTK for an event at most this long (seconds)
+// before they poll again: idle, they take no core; a press is read at once.
+constexpr double editor_idle_wait = 0.02;
 
 // The drawing widget: hands presses, releases, drags and pointer entries
 // to its chart.
@@ -123,6 +142,9 @@ class visusynccharts : public cvl_tpen_fichier {
   OFL_vision_sheet vision;
   int highlight_kind;
   int highlight_index;
+  // Every element drawn red since the last unhighlight (kind, index): a
+  // movement over crowded elements draws each hit red, not only the last.
+  std::vector<std::pair<int, int>> highlighted;
   int insert_kind;
   int insert_index;
   int press_x;
@@ -142,6 +164,7 @@ class visusynccharts : public cvl_tpen_fichier {
   // already taken.
   std::string internal_next_state_name();
   void internal_message(std::string const& first, std::string const& second);
+  void internal_keep_on_sheet(cvl_tpen_transition& tr);
 };
 
 // The editor's chart reader: a new view of the chart read, or null. With

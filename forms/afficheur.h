@@ -120,6 +120,12 @@ int afficheur_typeligne(const std::string& line);
 // PDF/PostScript string body: '\' and parentheses escaped, control bytes
 // as octal escapes, so no text can end the string or break the page.
 std::string afficheur_escape(const std::string& text);
+// The number of bytes of the first n characters of a UTF-8 text (a byte
+// that starts no well-formed sequence counts as one character).
+size_t afficheur_utf8_prefix(const std::string& text, size_t n);
+// A UTF-8 text in the PDF font's WinAnsiEncoding: Latin-1 and the
+// Windows-1252 extras as one byte each, any other character as '?'.
+std::string afficheur_winansi(const std::string& text);
 
 // ---- Viewer ----------------------------------------------------------------------
 class OFD_afficheur {

@@ -66,6 +66,21 @@ int walk_pages(const std::string* lines, int n, F on_line)
     return page;
 }
 
+// Length of the UTF-8 sequence that starts at text[i]: 1 for ASCII and for
+// a byte that starts no complete, well-formed sequence.
+size_t utf8_length(const std::string& text, size_t i)
+{
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    size_t len = c >= 0xF0 && c <= 0xF4 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 && c <= 0xDF ? 2 : 1;
+    if (c >= 0xF5) len = 1;
+    if (len == 1 || i + len > text.size())
+        return 1;
+    for (size_t j = 1; j < len; j++)
+        if ((static_cast<unsigned char>(text[i + j]) & 0xC0) != 0x80)
+            return 1;
+    return len;
+}
+
 std::string number(long v)
 {
     return std::to_string(v);
@@ -102,6 +117,51 @@ std::string afficheur_escape(const std::string& text)
         } else {
             r += c;
         }
+    }
+    return r;
+}
+
+size_t afficheur_utf8_prefix(const std::string& text, size_t n)
+{
+    size_t i = 0;
+    for (size_t chars = 0; i < text.size() && chars < n; chars++) {
+        size_t len = utf8_length(text, i);
+        i += len;
+    }
+    return i;
+}
+
+std::string afficheur_winansi(const std::string& text)
+{
+    // Characters of Windows-1252 above Latin-1's controls, by code point.
+    static const std::pair<unsigned, unsigned char> extra[] = {
+        {0x20AC, 0x80}, {0x201A, 0x82}, {0x0192, 0x83}, {0x201E, 0x84}, {0x2026, 0x85},
+        {0x2020, 0x86}, {0x2021, 0x87}, {0x02C6, 0x88}, {0x2030, 0x89}, {0x0160, 0x8A},
+        {0x2039, 0x8B}, {0x0152, 0x8C}, {0x017D, 0x8E}, {0x2018, 0x91}, {0x2019, 0x92},
+        {0x201C, 0x93}, {0x201D, 0x94}, {0x2022, 0x95}, {0x2013, 0x96}, {0x2014, 0x97},
+        {0x02DC, 0x98}, {0x2122, 0x99}, {0x0161, 0x9A}, {0x203A, 0x9B}, {0x0153, 0x9C},
+        {0x017E, 0x9E}, {0x0178, 0x9F}};
+    std::string r;
+    for (size_t i = 0; i < text.size();) {
+        size_t len = utf8_length(text, i);
+        unsigned char lead = static_cast<unsigned char>(text[i]);
+        if (len == 1) {
+            // ASCII, or a byte that starts no UTF-8 sequence: kept as it is
+            r += text[i];
+            i++;
+            continue;
+        }
+        unsigned cp = lead & (0xFF >> (len + 1));
+        for (size_t j = 1; j < len; j++)
+            cp = (cp << 6) | (static_cast<unsigned char>(text[i + j]) & 0x3F);
+        char byte = '?';
+        if (cp >= 0xA0 && cp <= 0xFF)
+            byte = static_cast<char>(cp);
+        for (const auto& e : extra)
+            if (e.first == cp)
+                byte = static_cast<char>(e.second);
+        r += byte;
+        i += len;
     }
     return r;
 }
@@ -258,8 +318,9 @@ void OFD_afficheur_filtre_impression::internal_parse_columns(
 }
 
 // Cells of a text line: the first starts at the line's start, each later
-// one two characters after its '#'. A cell keeps its first width[k]
-// positions, without parentheses; a lone space is not printed, and cells
+// one right after its '#', so that no character of the text is lost. A
+// cell keeps its first width[k] characters (a UTF-8 sequence is one
+// character and is never split); a lone space is not printed, and cells
 // past the last column of the table are dropped.
 std::vector<std::pair<int, std::string>>
 OFD_afficheur_filtre_impression::internal_cells(const std::string& line)
@@ -274,17 +335,14 @@ OFD_afficheur_filtre_impression::internal_cells(const std::string& line)
             cell = hash == std::string::npos ? line.substr(start)
                                              : line.substr(start, hash - start);
         if (k < afficheur_max_columns) {
-            std::string text;
-            size_t w = static_cast<size_t>(width[k]);
-            for (size_t i = 0; i < cell.size() && i < w; i++)
-                if (cell[i] != '(' && cell[i] != ')')
-                    text += cell[i];
+            std::string text =
+                cell.substr(0, afficheur_utf8_prefix(cell, static_cast<size_t>(width[k])));
             if (text != " ")
                 cells.emplace_back(k, text);
         }
         if (hash == std::string::npos)
             break;
-        start = hash + 2;
+        start = hash + 1;
     }
     return cells;
 }
@@ -462,7 +520,8 @@ void OFD_afficheur_filtre_impression::pdf(std::fstream&, const std::string& line
         internal_page_content += "   BT\n     /F1 7 Tf\n     " +
                                  number(internal_x(cell.first) + 5) + " " +
                                  number(y) + " Td\n(" +
-                                 afficheur_escape(cell.second) + ") Tj\n   ET\n";
+                                 afficheur_escape(afficheur_winansi(cell.second)) +
+                                 ") Tj\n   ET\n";
     current_line++;
 }
 

@@ -28,6 +28,11 @@ std::string fl_show_Sinput(const std::string& prompt, const std::string& deflt);
 int fl_show_int(const char* prompt, int deflt);
 double fl_show_double(const char* prompt, double deflt);
 double fl_show_double(const std::string& prompt, double deflt);
+// A file chooser opened on dir (the current directory when empty) with
+// name proposed in it; the chosen path, or "" when it is cancelled. A name
+// typed, pasted or edited in its field stays as typed.
+std::string fl_show_Sfile_selector(const std::string& title, const std::string& dir,
+                                   const std::string& pattern, const std::string& name);
 
 // ---- Widgets ---------------------------------------------------------------
 void fl_set_Sinput(Fl_Widget* input, const std::string& text);

@@ -58,10 +58,18 @@ void fl_show_Sbigmessages(const std::string& text, int n)
         if (w == quit || w == window || !window->shown())
             break;
         if (w == save) {
-            const char* chosen =
-                fl_show_file_selector("save message", "", "*.txt", "");
-            if (chosen)
-                internal_save_report(std::string(chosen), text);
+            // The selector proposes the last file chosen, in its directory.
+            static std::string last_dir, last_name;
+            std::string chosen = fl_show_Sfile_selector(
+                "save message", last_dir, "*.txt", last_name);
+            if (!chosen.empty()) {
+                std::string::size_type slash = chosen.rfind('/');
+                last_dir = slash == std::string::npos ? ""
+                                                      : chosen.substr(0, slash + 1);
+                last_name = slash == std::string::npos ? chosen
+                                                       : chosen.substr(slash + 1);
+                internal_save_report(chosen, text);
+            }
         }
     }
     delete window;

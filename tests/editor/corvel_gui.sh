@@ -1,15 +1,21 @@
 #!/usr/bin/env bash
-# corvel driven with xdotool: corvel_gui.sh CORVEL FIXTURES PART (run
-# under run_gui_test.sh). PART "kinds": New in every model kind, Name and
-# Save, a refused name. PART "chart": a chart drawn with the mouse, its
-# inputs declared in their dialog, Save (.cvl and .ql compared), zoom and
-# scroll moving the discs, a failed Load keeping the chart, Load, Check
-# with its report saved from the "Messages" window, xfig export, failed
-# writes shown in a message box. Both end with Quit.
+# corvel driven with xdotool: corvel_gui.sh CORVEL FIXTURES PART
+# CLOSE_WINDOW (run under run_gui_test.sh). PART "kinds": New in every
+# model kind, Name and Save, a refused name. PART "chart": a chart drawn
+# with the mouse, its inputs declared in their dialog, Save (.cvl and .ql
+# compared), zoom and scroll moving the discs, a failed Load keeping the
+# chart, Load, Check with its report saved from the "Messages" window,
+# xfig export, failed writes shown in a message box, Save and Export
+# under names typed key by key. PART
+# "unsaved": the question before New, Load, closing the window and Quit
+# drop a changed chart, never asked for an unchanged one; runs read from
+# charts outside the chart's folder. All end with
+# Quit (which asks nothing of a saved chart).
 set -u
 corvel=$1
 src=$2
 part=$3
+close_window=$4
 . "$(dirname "$0")/../gui/guilib.sh"
 cd "$GUI_TEST_DIR" || exit 1
 mkdir work && cd work || exit 1
@@ -55,6 +61,16 @@ chooser() {
   local c; c=$(find_window "^$1\$") || exit 1
   xdotool mousemove --window "$c" 300 340; xdotool windowfocus "$c" 2>/dev/null
   [ -z "${2:-}" ] || xdotool type "$2"
+  sleep 0.3; xdotool key Return
+  wait_for 10 sh -c "! xdotool search --onlyvisible --name '^$1\$' >/dev/null" || fail "chooser $1 still open"
+}
+# typed_name TITLE NAME: in the file chooser titled TITLE, which proposes a
+# name, selected, types NAME over it key by key at a person's speed
+typed_name() {
+  local c; c=$(find_window "^$1\$") || exit 1
+  xdotool mousemove --window "$c" 300 340; xdotool windowfocus "$c" 2>/dev/null
+  sleep 0.3
+  xdotool type --delay 150 "$2"
   sleep 0.3; xdotool key Return
   wait_for 10 sh -c "! xdotool search --onlyvisible --name '^$1\$' >/dev/null" || fail "chooser $1 still open"
 }
@@ -160,6 +176,18 @@ y2=$(white_y "$x2"); [ "$y2" -ge 0 ] && [ "$y2" -lt $((y - 10)) ] || fail "verti
 file_menu Down Down Down Return
 chooser 'cvl file selection' "nowhere.cvl"
 wait_for 10 box_shown || fail "no box for a missing file"
+box_width() { xdotool getwindowgeometry "$(newest_box)" | awk '/Geometry/ { split($2, g, "x"); print g[1] }'; }
+missing_width=$(box_width)
+dismiss_boxes
+x3=$(white_x "$y2"); near "$x3" "$x2" || fail "failed Load changed the view: disc at $x3, was $x2"
+# A chart that is there but does not read: a box of its own (its text,
+# with the reader's reason and line, is checked in editor.editeur), not
+# the short "FILE NOT FOUND!" one.
+cp "$src/broken.cvl" broken.cvl
+file_menu Down Down Down Return
+chooser 'cvl file selection' "broken.cvl"
+wait_for 10 box_shown || fail "no box for a chart that does not read"
+[ "$(box_width)" -gt $((missing_width + 50)) ] || fail "the box for broken.cvl ($(box_width)) is as short as FILE NOT FOUND ($missing_width)"
 dismiss_boxes
 x3=$(white_x "$y2"); near "$x3" "$x2" || fail "failed Load changed the view: disc at $x3, was $x2"
 cp "$src/choice.cvl" choice.cvl
@@ -214,6 +242,123 @@ refused_write Walk.cvl put_cvl 'save cvl file' Down Down Down Down Return
 cmp -s Walk.ql.before Walk.ql || fail "a refused save changed Walk.ql"
 refused_write Walk.ql put_ql 'save cvl file' Down Down Down Down Return
 
+# ---- Save and Export under a new name typed key by key -------------------------------------
+file_menu Down Down Down Down Return
+typed_name 'save cvl file' Stroll
+wait_for 5 test -s Stroll.ql || fail "no Stroll.cvl and Stroll.ql: $(ls)"
+cmp -s Walk.cvl Stroll.cvl || { diff Walk.cvl Stroll.cvl >&2; fail "Stroll.cvl differs from Walk.cvl"; }
+file_menu Down Down Down Down Down Right Return
+typed_name 'save xfig file' Picture
+wait_for 5 test -s Picture.fig || fail "no Picture.fig: $(ls)"
+cmp -s Walk.fig Picture.fig || fail "Picture.fig differs from Walk.fig"
+# editing the proposed name: End, four BackSpaces take ".fig" off, "2" is added
+file_menu Down Down Down Down Down Right Return
+c=$(find_window '^save xfig file$') || exit 1
+xdotool mousemove --window "$c" 300 340; xdotool windowfocus "$c" 2>/dev/null; sleep 0.3
+xdotool key End; xdotool key --delay 150 BackSpace BackSpace BackSpace BackSpace
+xdotool type --delay 150 2; xdotool key Return
+wait_for 5 test -s Walk2.fig || fail "no Walk2.fig: $(ls)"
+# a whole path typed over the field after Ctrl+A
+mkdir -p sub
+file_menu Down Down Down Down Down Right Return
+c=$(find_window '^save xfig file$') || exit 1
+xdotool mousemove --window "$c" 300 340; xdotool windowfocus "$c" 2>/dev/null; sleep 0.3
+xdotool key ctrl+a; xdotool type --delay 100 "$here/sub/Whole"; xdotool key Return
+wait_for 5 test -s sub/Whole.fig || fail "no sub/Whole.fig: $(ls . sub)"
+
+fi
+
+if [ "$part" = unsaved ]; then
+# ---- An unchanged chart is never asked about -------------------------------------------------
+cp "$src/lamp.cvl" lamp.cvl
+file_menu Down Down Down Return       # Load, from a fresh editor
+chooser 'cvl file selection' lamp.cvl
+wait_for 5 disc_near 150 100 || fail "lamp.cvl not shown"
+# idle, the editor waits for events: well under a quarter of a core over
+# 2 s (a loop that polls without sleeping takes a whole one)
+t0=$(awk '{ print $14 + $15 }' "/proc/$pid/stat"); sleep 2; t1=$(awk '{ print $14 + $15 }' "/proc/$pid/stat")
+[ $(( t1 - t0 )) -lt $(( $(getconf CLK_TCK) / 2 )) ] || fail "idle editor used $(( t1 - t0 )) ticks in 2 s"
+file_menu Down Right Return           # New > basic automaton
+wait_for 5 disc_near 150 -1 || fail "New asked about, or kept, an unchanged chart"
+no_box || fail "a box opened for an unchanged chart"
+file_menu Down Down Down Return
+chooser 'cvl file selection' lamp.cvl
+wait_for 5 disc_near 150 100 || fail "lamp.cvl not shown again"
+
+# ---- A moved state: New asks, Cancel keeps the chart -------------------------------------------
+drag 100 150 100 240                  # Mov mode after Load: Off to (3, 6)
+at 600 450                            # away, so that it is drawn white again
+off_moved() { near "$(white_y 100)" 240; }
+wait_for 5 off_moved || fail "state Off not moved: disc at y=$(white_y 100)"
+file_menu Down Right Return
+wait_for 10 box_shown || fail "no question before New of a changed chart"
+dismiss_box Escape
+wait_for 5 no_box || fail "question still open after Cancel"
+off_moved || fail "Cancel did not keep the moved state: disc at y=$(white_y 100)"
+
+# ---- Load asks; Save there writes the chart under a name typed, then Load goes on ------------
+file_menu Down Down Down Return
+wait_for 10 box_shown || fail "no question before Load of a changed chart"
+dismiss_box Return                    # Save
+typed_name 'save cvl file' Moved
+grep -q '"Off" 3 6 ' Moved.cvl || fail "Moved.cvl does not hold the moved state: $(cat Moved.cvl)"
+c=$(find_window '^cvl file selection$') || exit 1
+xdotool mousemove --window "$c" 300 340; xdotool windowfocus "$c" 2>/dev/null; xdotool key Escape
+wait_for 5 no_box || fail "Load chooser still open"
+file_menu Down Right Return           # saved: New asks nothing
+wait_for 5 disc_near 150 -1 || fail "New asked about a saved chart"
+no_box || fail "a box opened for a saved chart"
+
+# ---- A deleted state: closing the window asks, Cancel keeps the editor; Quit, Discard ----------
+file_menu Down Down Down Return
+chooser 'cvl file selection' Moved.cvl
+wait_for 5 disc_near 150 280 || fail "Moved.cvl not shown"
+
+# ---- Runs read from outside the chart's folder: browsed to by an absolute
+# path, typed as a relative one; their charts are read, nothing is written
+mkdir -p ../other ../lib
+cp "$src/lamp.cvl" ../other/clock.cvl
+cp "$src/lamp.cvl" ../lib/timer.cvl
+menu 140 Down Down Down Down Return   # I/O > Runs
+wait_for 10 box_shown || fail "no runs dialog"
+R=$(newest_box)
+click "$R" 365 105                    # browse
+typed_name 'cvl file selection' "$GUI_TEST_DIR/other/clock.cvl"
+click "$R" 140 180                    # add run
+click "$R" 200 75; xdotool type Timer
+click "$R" 200 105; xdotool type timer
+click "$R" 200 135; xdotool type ../lib
+click "$R" 140 180                    # add run
+click "$R" 140 250                    # OK
+wait_for 10 no_box || fail "runs dialog still open, or a message about a run"
+file_menu Down Down Down Down Return
+typed_name 'save cvl file' Runs
+wait_for 5 test -s Runs.strl || fail "Runs not saved"
+grep -qF "\"$GUI_TEST_DIR/other\": clock: Lamp:" Runs.cvl \
+  && grep -qF '"../lib": timer: Timer:' Runs.cvl \
+  || fail "runs not stored: $(sed -n '/^Run:/,/^;/p' Runs.cvl)"
+grep -A2 '"../lib"' Runs.cvl | grep -q 'press' || fail "no interface read for ../lib/timer.cvl: $(sed -n '/^Run:/,/^;/p' Runs.cvl)"
+[ ! -e ../other/clock.cvl.log ] && [ ! -e ../lib/timer.cvl.log ] || fail "a trace file written beside a run chart"
+click "$W" 815 35                     # Del
+at 280 150; xdotool click 1           # deletes On
+at 600 450
+wait_for 5 disc_near 150 -1 || fail "state On not deleted"
+"$close_window" "$W" || fail "close_window failed"
+wait_for 10 box_shown || fail "no question when the window is closed"
+dismiss_box Escape
+wait_for 5 no_box || fail "question still open after Cancel"
+xdotool search --onlyvisible --name '^corvel$' >/dev/null || fail "Cancel did not keep the window"
+kill -0 "$pid" 2>/dev/null || fail "corvel ended after Cancel"
+file_menu Up Return                   # Quit
+wait_for 10 box_shown || fail "no question at Quit"
+b=$(newest_box)
+bw=$(xdotool getwindowgeometry "$b" | awk '/Geometry/ { split($2, g, "x"); print g[1] " " g[2] }')
+set -- $bw
+click "$b" $(( $1 - 210 )) $(( $2 - 24 ))   # Discard, left of Save and Cancel
+wait_exit "$pid" 10 || fail "corvel ended with status $? after Discard"
+grep -q '"On"' Moved.cvl || fail "Discard changed the file"
+echo "corvel GUI: all checks passed"
+exit 0
 fi
 
 # ---- Quit ---------------------------------------------------------------------------------------

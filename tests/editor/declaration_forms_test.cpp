@@ -335,34 +335,43 @@ std::vector<std::string> runs(visusynccharts& c)
     return r;
 }
 
-TEST(ProgForm, RunsReadTheirInterfaceUnderTheChartDirectory)
+TEST(ProgForm, RunsReadTheirInterfaceFromRelativeAndAbsolutePaths)
 {
     RunDir d;
+    // A run chart beside the chart's directory and one named by an
+    // absolute path: both are read for their interface.
+    std::string outside = d.dir.file("other");
+    EXPECT_EQ(system(("mkdir -p '" + outside + "' '" + d.dir.file("charts") + "' && cp '" +
+                      d.dir.file("lib/timer.cvl") + "' '" + outside + "/clock.cvl'").c_str()), 0);
+    OFD_PROG_form::chart_directory = d.dir.file("charts");
     Chart c(3);
     std::vector<std::string> lines;
-    std::string refused1, refused2, refused3, missing;
-    Script s({type("Module name", "Blink"), press("add run"),
-              type("Module name", "Timer"), type("File name", "timer"), type("Path", "lib"), press("add run"),
-              type("Module name", "Up"), type("Path", ".."), press("add run"), read_box(&refused1),
-              type("Path", "/etc"), press("add run"), read_box(&refused2),
-              type("Path", "lib"), type("File name", "my file"), press("add run"),
+    std::string refused, missing, unreadable;
+    write_file(d.dir.file("lib/broken.cvl"), "Name: Broken : synccharts_model:;\nStar:\n");
+    Script s({type("Module name", "Blink"), type("Path", ".."), press("add run"),
+              type("Module name", "Timer"), type("File name", "timer"), type("Path", "../lib"), press("add run"),
+              type("Module name", "Clock"), type("File name", "clock"), type("Path", outside), press("add run"),
+              type("Module name", "Up"), type("Path", "../lib"), type("File name", "my file"), press("add run"),
+              type("Module name", "Bad"), type("Path", "../lib"), type("File name", "broken"), press("add run"),
               type("Module name", "A"), type("File name", "bad.name"), type("Path", "."), press("add run"),
-              read_box(&refused3),
-              lines_of_dialog(&lines), press("OK"), read_box(&missing)});
+              read_box(&refused),
+              lines_of_dialog(&lines), press("OK"), read_box(&missing), read_box(&unreadable)});
     c.chart.progs_handling();
     ASSERT_TRUE(s.finished());
-    EXPECT_EQ(missing, "Parsing Error about file: lib/my_file.cvl !\n  run kept in Run Table with its former interface ...");
-    EXPECT_EQ(runs(c.chart), (std::vector<std::string>{"Blink@.:Blink in out L", "Timer@lib:timer in go out done",
-                                                       "Up@lib:my_file in out"}));
-    EXPECT_EQ(refused1, "RUN REFUSED:\nthe path \"..\" leaves the directory of the chart");
-    EXPECT_EQ(refused2, "RUN REFUSED:\nthe path \"/etc\" is absolute: runs are read under the directory of the chart");
-    EXPECT_EQ(refused3, "\"bad.name\"\n is not a correct file name for a RUN");
-    // The refused "Up" kept its fields; "my file" became "my_file".
-    EXPECT_EQ(lines, (std::vector<std::string>{"Blink --> .:Blink", "Timer --> lib:timer",
-                                               "Up --> lib:my_file"}));
-    // No trace file for a chart read for its interface only.
-    EXPECT_TRUE(read_file(d.dir.file("lib/timer.cvl.log")).empty());
+    EXPECT_EQ(missing, "File not found: ../lib/my_file.cvl !\n  run kept in Run Table without an interface ...");
+    EXPECT_EQ(unreadable, "Parsing Error about file: ../lib/broken.cvl !\n  run kept in Run Table without an interface ...");
+    EXPECT_EQ(runs(c.chart), (std::vector<std::string>{"Blink@..:Blink in out L", "Timer@../lib:timer in go out done",
+                                                       "Clock@" + outside + ":clock in go out done",
+                                                       "Up@../lib:my_file in out", "Bad@../lib:broken in out"}));
+    EXPECT_EQ(refused, "\"bad.name\"\n is not a correct file name for a RUN");
+    // "my file" became "my_file"; the refused "A" is not listed.
+    EXPECT_EQ(lines, (std::vector<std::string>{"Blink --> ..:Blink", "Timer --> ../lib:timer",
+                                               "Clock --> " + outside + ":clock", "Up --> ../lib:my_file",
+                                               "Bad --> ../lib:broken"}));
+    // Nothing is written for a chart read for its interface only.
     EXPECT_EQ(access(d.dir.file("lib/timer.cvl.log").c_str(), F_OK), -1);
+    EXPECT_EQ(access((outside + "/clock.cvl.log").c_str(), F_OK), -1);
+    EXPECT_EQ(access(d.dir.file("lib/broken.cvl.log").c_str(), F_OK), -1);
 }
 
 TEST(ProgForm, UnreadableRunIsKeptAndStatesFollowTheirRuns)
@@ -385,7 +394,7 @@ TEST(ProgForm, UnreadableRunIsKeptAndStatesFollowTheirRuns)
     Script s({select_line(2), press("del run"), press("OK"), read_box(&warning)});
     c.chart.progs_handling();
     ASSERT_TRUE(s.finished());
-    EXPECT_EQ(warning, "Parsing Error about file: lib/gone.cvl !\n  run kept in Run Table with its former interface ...");
+    EXPECT_EQ(warning, "File not found: lib/gone.cvl !\n  run kept in Run Table with its former interface ...");
     EXPECT_EQ(runs(c.chart), (std::vector<std::string>{"Gone@lib:gone in old_in out",
                                                        "Blink@.:Blink in out L"}));
     cvl_tpen_etat* st = c.chart.ma_table_etats();

@@ -2,8 +2,9 @@
 # What the chart view shows: white state discs one unit wide, the red
 # highlight under the pointer, the marks of the transition kinds in their
 # colours, dashed component boxes only in the kinds that have them, and no
-# text at zoom 10. Glyph pixels are never compared, only whether a region
-# holds any.
+# text at zoom 10; every element highlighted goes back to its colours; a
+# far-off state does not wrap the drawing. Glyph pixels are never
+# compared, only whether a region holds any.
 set -u
 . "$(dirname "$0")/../gui/guilib.sh"
 . "$(dirname "$0")/editor_gui.sh"
@@ -97,5 +98,30 @@ start_view -load "$chart" -scale 15
 hover 600 450
 shot
 [ "$(colours_in 24 10 28 70 | grep -vc "^$GREY$")" -gt 0 ] || fail "no name above A at zoom 15"
+stop_view
+# Two transitions close together: the pointer over both draws both red,
+# and both go back to black once it leaves, not only the last one hit.
+cp "$src/charts/crowd.cvl" "$GUI_TEST_DIR/crowd.cvl"
+start_view -load "$GUI_TEST_DIR/crowd.cvl"
+hover 160 122
+shot
+[ "$(count_colour 1 6 130 118 "$RED")" -ge 2 ] || fail "not both transitions red under the pointer"
+hover 600 450
+shot
+[ "$(count_colour 950 500 10 60 "$RED")" -eq 0 ] || fail "$(count_colour 950 500 10 60 "$RED") pixels still red after the pointer left"
+stop_view
+
+# A state 3*10^7 units away: its transitions run straight toward it along
+# the diagonal (not wrapped round by the window system's 16-bit
+# coordinates), and nothing of it is drawn elsewhere; the drawing does not
+# overflow (this test also runs under the sanitizers).
+cp "$src/charts/huge.cvl" "$GUI_TEST_DIR/huge.cvl"
+start_view -load "$GUI_TEST_DIR/huge.cvl"
+hover 600 450
+shot
+for k in 150 250 380; do
+  expect_shot_pixel $((80 + k)) $((130 + k)) "$BLACK" "the line toward the far state"
+done
+[ "$(count_colour 950 500 10 60 "$WHITE")" -le 900 ] || fail "white drawn beyond the disc of A"
 stop_view
 echo "draw: ok"

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Edit mode driven with the mouse and the keyboard on a SyncCharts chart:
 # the state editor and the transition editor each change fields and are
-# confirmed with Ok; a Cancel and a closed editor change nothing. The saved
+# confirmed with Ok; a Cancel and a closed editor change nothing; a text
+# holding a double quote is refused at Ok with a message, the editor
+# staying open. The saved
 # chart is compared byte for byte.
 set -u
 . "$(dirname "$0")/../gui/guilib.sh"
@@ -53,10 +55,36 @@ retype 330 160 "emit y"
 in_dialog 195 330             # Ok
 wait_closed
 
-# State B: typed into, then Cancel.
+# newest_other: the newest FLTK window that is neither the view nor the editor
+newest_other() { xdotool search --onlyvisible --class '^FLTK$' 2>/dev/null | grep -vx "$wid" | grep -vx "$did" | tail -n1; }
+has_box() { [ -n "$(newest_other)" ]; }
+no_other() { [ -z "$(newest_other)" ]; }
+# refused_ok: Ok shows why the text cannot be stored and leaves the editor
+# open with the text for correction
+refused_ok() {
+  in_dialog "$1" "$2"
+  wait_for 5 has_box || fail "no message for a double quote"
+  dismiss_box
+  wait_for 5 no_other || fail "message still open"
+  closed && fail "the editor closed on a text it cannot store"
+  return 0
+}
+
+# State B: a name, then an action, holding a double quote; then Cancel.
 open_editor 250 120
+retype 205 85 'say "hi"'
+refused_ok 95 530
 retype 205 85 "never"
+retype 150 220 'emit "z"'
+refused_ok 95 530
 in_dialog 190 530             # Cancel
+wait_closed
+
+# The transition: a trigger holding a double quote; then Cancel.
+open_editor 170 120
+retype 260 85 'a "b"'
+refused_ok 195 330
+in_dialog 270 330             # Cancel
 wait_closed
 
 # The transition again: typed into, then the window is closed.

@@ -69,6 +69,9 @@ TEST(Editeur, FailedAndRefusedLoadsKeepTheChart)
     TempDir dir;
     write_file(dir.file("lamp.cvl"), lamp);
     write_file(dir.file("bad.cvl"), "Name: Bad : synccharts_model:;\nStar:\n");
+    std::string late = lamp;
+    late.replace(late.find(":  \n;\nTransition"), 2, ": zz");
+    write_file(dir.file("late.cvl"), late);
     write_file(dir.file("enc.cvl"), std::string(lamp).replace(std::string(lamp).find("Star:"), std::string::npos,
                                                                "Encapsulation:\n;\n"));
     Editor e;
@@ -84,14 +87,24 @@ TEST(Editeur, FailedAndRefusedLoadsKeepTheChart)
     EXPECT_EQ(loaded->mode, visusynccharts::mode_mov);
     EXPECT_EQ(std::string(e.editor.model_label->label()), "SyncCharts");
     EXPECT_EQ(OFD_PROG_form::chart_directory + "/", dir.file(""));
-    for (std::string name : {"missing.cvl", "bad.cvl"}) {
+    // A missing file is not found; one that is there but does not read
+    // says why (the reader's own words) and at which line.
+    struct {
+        std::string name;
+        std::string box_start;
+    } const cases[] = {
+        {"missing.cvl", "\nFILE NOT FOUND!\n|"},
+        {"bad.cvl", "THE CHART COULD NOT BE READ:\n" + dir.file("bad.cvl") + "\nline 2: syntax error, unexpected STAR"},
+        {"late.cvl", "THE CHART COULD NOT BE READ:\n" + dir.file("late.cvl") + "\nline 25: syntax error, unexpected WORD"},
+    };
+    for (auto const& c : cases) {
         Script s({read_box(&box)});
-        std::string f = dir.file(name);
-        EXPECT_EQ(e.editor.load(&f[0], 30), 0) << name;
+        std::string f = dir.file(c.name);
+        EXPECT_EQ(e.editor.load(&f[0], 30), 0) << c.name;
         EXPECT_TRUE(s.finished());
-        EXPECT_EQ(box, "\nFILE NOT FOUND!\n|") << name;
-        EXPECT_EQ(e.editor.chart, loaded) << name;
-        EXPECT_EQ(e.editor.chart->nbr_etats(), 1) << name;
+        EXPECT_EQ(box.substr(0, c.box_start.size()), c.box_start) << c.name;
+        EXPECT_EQ(e.editor.chart, loaded) << c.name;
+        EXPECT_EQ(e.editor.chart->nbr_etats(), 1) << c.name;
     }
     {
         Script s({read_box(&box)});

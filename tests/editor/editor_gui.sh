@@ -80,9 +80,12 @@ colours_in() {
 }
 
 # count_colour W H X Y R,G,B: how many pixels of the region have the colour
+# (counted by ImageMagick itself: listing a whole sheet as text took seconds)
 count_colour() {
-  convert "$GUI_TEST_DIR/shot.png" -crop "$1x$2+$3+$4" +repage -depth 8 txt:- 2>/dev/null \
-    | grep -c "^[^(]*($5)" || true
+  convert "$GUI_TEST_DIR/shot.png" -crop "$1x$2+$3+$4" +repage -alpha off \
+    -fill 'rgb(1,2,3)' +opaque "rgb($5)" -fill 'rgb(4,5,6)' -opaque "rgb($5)" \
+    -fill black -opaque 'rgb(1,2,3)' -fill white -opaque 'rgb(4,5,6)' \
+    -format '%[fx:round(mean*w*h)]' info: 2>/dev/null || echo 0
 }
 
 # shot_pixel X Y: "R,G,B" of the last shot

@@ -4,7 +4,8 @@
 # handed to a stub viewer command (then removed), symbolic links planted
 # as tmp.txt and tmp.pdf (refused, with a message), CANCEL; then in French
 # with no command: the PDF export kept with its message, and a close by
-# Escape.
+# Escape. The open viewer sleeps between events; its PDF holds every cell
+# whole.
 set -u
 . "$(dirname "$0")/../gui/guilib.sh"
 prog=$1
@@ -79,6 +80,12 @@ expect_states "$P1"
 for l in 'next page' 'previous page' CANCEL 'pdf file' 'text file'; do
   grep -qx "label \[$l\]" "$out" || fail "no button '$l'"
 done
+# an open viewer waits for events: over 2 s of idle display it takes well
+# under half a core (it used to spin one whole core)
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
+t0=$(cpu_ticks); sleep 2; t1=$(cpu_ticks)
+hz=$(getconf CLK_TCK)
+[ $(( t1 - t0 )) -lt "$hz" ] || fail "idle viewer used $(( t1 - t0 )) ticks of $((2 * hz)) in 2 s"
 title=$(grep -m1 '^label \[viewer test: ' "$out" | sed 's/^label \[\(.*\)\]$/\1/')
 [ "$title" = "$(printf '%s' "viewer test: $doc" | cut -c1-81)" ] || fail "title [$title]"
 
@@ -126,7 +133,11 @@ wait_for 10 test -s "$dir/seen.pdf" || fail "the viewer command did not run"
 wait_for 5 test ! -e tmp.pdf || fail "tmp.pdf not removed"
 [ "$(cat "$dir/stub.args")" = "tmp.pdf" ] || fail "command arguments: $(cat "$dir/stub.args")"
 qpdf --check "$dir/seen.pdf" >"$dir/qpdf.txt" 2>&1 || fail "qpdf: $(cat "$dir/qpdf.txt")"
-pdftotext "$dir/seen.pdf" - | grep -q 'last row' || fail "pdf text"
+pdftotext -layout "$dir/seen.pdf" "$dir/seen.txt"
+# every cell whole, the second one included
+for t in 'row 1 ' 'value 1' 'value 75' 'last row' 'on page 2'; do
+  grep -q "$t" "$dir/seen.txt" || fail "pdf text lacks '$t': $(head -5 "$dir/seen.txt")"
+done
 grep -q 'generation of tmp.pdf' "$out" && fail "a message after the command ran"
 
 # a symbolic link planted as tmp.txt is not followed, and the export says so

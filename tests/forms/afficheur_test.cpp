@@ -271,10 +271,10 @@ TEST(PdfFilter, ColumnRulesOfABlock) {
   EXPECT_NE(ps.find("newpath 40 770 moveto 40 800 lineto stroke \n"
                     "newpath 90 770 moveto 90 800 lineto stroke \n"),
             std::string::npos) << ps;
-  // cells: the character after each '#' is skipped
+  // cells: each begins right after its '#', whole
   EXPECT_NE(pdf.find("     45 770 Td\n(a) Tj"), std::string::npos);
-  EXPECT_NE(pdf.find("     95 770 Td\n(b) Tj"), std::string::npos);
-  EXPECT_NE(pdf.find("     195 770 Td\n(c) Tj"), std::string::npos);
+  EXPECT_NE(pdf.find("     95 770 Td\n(xb) Tj"), std::string::npos);
+  EXPECT_NE(pdf.find("     195 770 Td\n(xc) Tj"), std::string::npos);
 }
 
 TEST(PdfFilter, RulesAtTheDocumentEndUseTheirOwnIndent) {
@@ -325,15 +325,24 @@ TEST_P(PrintCells, Items) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, PrintCells,
     ::testing::Values(
-        CellCase{"parentheses left out but counted", "#C10 ", "f(x)", {"fx"}},
-        CellCase{"parentheses use up the width", "#C3 ", "(ab)c", {"ab"}},
-        CellCase{"a lone space is not written", "#C1 5 ", " #xab", {"ab"}},
+        CellCase{"every cell whole", "#C4 5 7 ", "Name#Value#Comment",
+                 {"Name", "Value", "Comment"}},
+        CellCase{"parentheses printed, escaped", "#C10 ", "f(x)", {"f\\(x\\)"}},
+        CellCase{"cut at the column width", "#C3 ", "(ab)c", {"\\(ab"}},
+        CellCase{"a lone space is not written", "#C1 5 ", " #xab", {"xab"}},
         CellCase{"empty final cell after a trailing #", "#C5 5 ", "ab#", {"ab", ""}},
         CellCase{"backslash escaped", "#C10 ", "a\\b\\", {"a\\\\b\\\\"}},
         CellCase{"control characters as octal", "#C10 ", "a\tb\rc", {"a\\011b\\015c"}},
+        // The width counts characters; a UTF-8 character is never split and
+        // is written in the font's WinAnsiEncoding.
+        CellCase{"UTF-8 counted by characters", "#C2 3 ", "\xc3\xa9\xc3\xa8\xc3\xa0#na\xc3\xafve",
+                 {"\xe9\xe8", "na\xef"}},
+        CellCase{"Windows-1252 extras", "#C5 ", "\xe2\x82\xac \xe2\x80\x93 x", {"\x80 \x96 x"}},
+        CellCase{"characters the font lacks as ?", "#C5 ", "\xce\xa9\xe2\x88\x9e", {"??"}},
+        CellCase{"bytes of no UTF-8 sequence kept", "#C5 ", "a\xe9\xff", {"a\xe9\xff"}},
         CellCase{"cells past the table are dropped",
                  "#C1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 ",
-                 "a# b# c# d# e# f# g# h# i# j# k# l# m# n# o# p# q",
+                 "a#b#c#d#e#f#g#h#i#j#k#l#m#n#o#p#q",
                  {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m",
                   "n", "o"}}));
 
@@ -463,8 +472,8 @@ TEST_F(RealTools, PdfPassesQpdfAndGivesBackItsText) {
   EXPECT_EQ(dir.run("pdftotext -layout doc.pdf doc.txt", &out), 0) << out;
   std::string text = dir.read("doc.txt");
   for (const char* s : {"Name", "Value", "Unit", "signal_1", "signal_77", "539",
-                        "signal_100", "back\\slash", "paren", "open only",
-                        "close only", "percent % and", "topline"})
+                        "signal_100", "back\\slash", "(paren", "open( only",
+                        "close) only", "percent % and", "topline"})
     EXPECT_NE(text.find(s), std::string::npos) << s << " missing from:\n" << text;
   // the 78th counted line (signal_75) heads page two
   size_t form_feed = text.find('\f');
@@ -492,7 +501,32 @@ TEST_F(RealTools, PostScriptConvertsWithPs2pdf) {
   EXPECT_TRUE(std::regex_search(out, std::regex("Pages: +2\n"))) << out;
   EXPECT_EQ(dir.run("pdftotext doc.pdf doc.txt", &out), 0) << out;
   std::string text = dir.read("doc.txt");
-  for (const char* s : {"Name", "signal_100", "back\\slash", "open only", "topline"})
+  for (const char* s : {"Name", "signal_100", "back\\slash", "open( only", "topline"})
+    EXPECT_NE(text.find(s), std::string::npos) << s << " missing from:\n" << text;
+}
+
+// Every cell printed whole, every character of it, as pdftotext reads them
+// back; the PostScript keeps each UTF-8 character whole.
+TEST_F(RealTools, EveryCharacterOfEveryCellIsPrinted) {
+  Lines l = {"#C8 8 12 ", "Name#Value#Comment", "caf\xc3\xa9#na\xc3\xafve#\xe2\x82\xac 5 \xe2\x80\x93 ok",
+             "#C3 ", "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9"};
+  write_document(l, Form::pdf, dir, "cells.pdf");
+  std::string out;
+  ASSERT_EQ(dir.run("pdftotext -layout -enc UTF-8 cells.pdf cells.txt", &out), 0) << out;
+  std::string text = dir.read("cells.txt");
+  for (const char* s : {"Name", "Value", "Comment", "caf\xc3\xa9", "na\xc3\xafve",
+                        "\xe2\x82\xac 5 \xe2\x80\x93 ok", "\xc3\xa9\xc3\xa9\xc3\xa9"})
+    EXPECT_NE(text.find(s), std::string::npos) << s << " missing from:\n" << text;
+  EXPECT_EQ(text.find("\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9"), std::string::npos) << "cut at 3 characters:\n" << text;
+  write_document(l, Form::postscript, dir, "cells.ps");
+  std::string ps = dir.read("cells.ps");
+  for (const char* s : {"(Name) show", "(Value) show", "(Comment) show", "(caf\xc3\xa9) show",
+                        "(\xc3\xa9\xc3\xa9\xc3\xa9) show"})
+    EXPECT_NE(ps.find(s), std::string::npos) << s << " missing from:\n" << ps;
+  ASSERT_EQ(dir.run("ps2pdf cells.ps cells_ps.pdf", &out), 0) << out;
+  ASSERT_EQ(dir.run("pdftotext -layout cells_ps.pdf cells_ps.txt", &out), 0) << out;
+  text = dir.read("cells_ps.txt");
+  for (const char* s : {"Name", "Value", "Comment"})
     EXPECT_NE(text.find(s), std::string::npos) << s << " missing from:\n" << text;
 }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <climits>
 #include <initializer_list>
 #include <memory>
@@ -178,15 +180,6 @@ INSTANTIATE_TEST_SUITE_P(
                       [](OFL_vision_sheet& s) { s.ofl_arrowbound(0, 0, 3, 4, 63u); },
                       // L = 5, s = 10, deg = 53.1301 in single precision
                       {"color 63", "pie 3,4,10,10,106.87,146.87", "color 56"}},
-        PrimitiveCase{"arrowbound too large for an int is cut to the largest",
-                      [](OFL_vision_sheet& s) { s.ofl_arrowbound(0, 0, 2000000000, 0, 63u); },
-                      {"color 63", "pie 2e+09,0,2.14748e+09,2.14748e+09,160,200", "color 56"}},
-        PrimitiveCase{"arrowbound across the whole int range",
-                      [](OFL_vision_sheet& s) {
-                        s.ofl_arrowbound(INT_MIN, INT_MIN, INT_MAX, INT_MAX, 63u);
-                      },
-                      {"color 63", "pie 2.14748e+09,2.14748e+09,2.14748e+09,2.14748e+09,115,155",
-                       "color 56"}},
         PrimitiveCase{"arrow line right",
                       [](OFL_vision_sheet& s) { s.ofl_drw_arrow_line(0, 0, 10, 0, 10, 0.3, 56); },
                       {"color 56", "line 1,-2,10,0", "line 1,2,10,0", "line 0,0,10,0"}},
@@ -210,6 +203,43 @@ INSTANTIATE_TEST_SUITE_P(
         PrimitiveCase{"arrow line sloped backward",
                       [](OFL_vision_sheet& s) { s.ofl_drw_arrow_line(10, 10, 0, 0, 10, 0.3, 56); },
                       {"color 56", "line 8,4,0,0", "line 4,8,0,0", "line 10,10,0,0"}}));
+
+// Far-off coordinates (a chart may hold huge ones): a shape beyond the
+// square the window system can draw is not drawn, a line is cut to that
+// square keeping its direction, and nothing overflows.
+TEST(SheetPrimitive, FarCoordinatesAreCutToTheDrawableSquare) {
+  struct Case {
+    const char* what;
+    std::function<void(OFL_vision_sheet&)> draw;
+    Calls expected;
+  };
+  const Case cases[] = {
+      {"a wedge far out", [](OFL_vision_sheet& s) { s.ofl_arrowbound(0, 0, 2000000000, 0, 63u); }, {}},
+      {"a wedge across the int range",
+       [](OFL_vision_sheet& s) { s.ofl_arrowbound(INT_MIN, INT_MIN, INT_MAX, INT_MAX, 63u); }, {}},
+      {"a disc far out", [](OFL_vision_sheet& s) { s.ofl_circbound(900000000, 10, 30, 255u); }, {}},
+      {"a line to a far point",
+       [](OFL_vision_sheet& s) { s.ofl_line(0, 0, 2000000000, 2000000000, 56); },
+       {"push_clip 0,0,400,300", "color 56", "line 0,0,16000,16000", "pop_clip"}},
+      {"a zigzag to a far point",
+       [](OFL_vision_sheet& s) { s.ofl_break_line(0, 0, 2000000000, 0, 56); },
+       {"push_clip 0,0,400,300", "color 56", "line 0,0,8000,16000", "pop_clip"}},
+      {"an arrow to a far tip",
+       [](OFL_vision_sheet& s) { s.ofl_drw_arrow_line(0, 0, 2000000000, 2000000000, 10, 0.3, 56); },
+       {"push_clip 0,0,400,300", "color 56", "line 0,0,16000,16000", "pop_clip"}},
+      {"an arrow from a far point",
+       [](OFL_vision_sheet& s) { s.ofl_drw_arrow_line(-2000000000, 100, 100, 100, 10, 0.3, 56); },
+       {"push_clip 0,0,400,300", "color 56", "line 91,98,100,100", "line 91,102,100,100",
+        "line -16000,100,100,100", "pop_clip"}},
+  };
+  for (const Case& c : cases) {
+    RecordingDriver rec;
+    OFL_vision_sheet sheet;
+    sheet.define(0, 0, 400, 300, 56);
+    c.draw(sheet);
+    EXPECT_EQ(rec.calls, c.expected) << c.what;
+  }
+}
 
 TEST_F(SheetDrawing, TextSetsFontBeforeColourAndTakesSizeFirst) {
   sheet.define(0, 0, 200, 100, 56);

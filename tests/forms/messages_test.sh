@@ -55,9 +55,8 @@ xdotool search --onlyvisible --name '^Messages$' >/dev/null || fail "Messages cl
 
 # a failed save shows a message box naming the file
 bad="$GUI_TEST_DIR/no_such_dir/lost.txt"
-# (after a cancel FLTK's forms selector presets the last name twice:
-# ".../saved.txt/saved.txt")
-save_as no_such_dir/lost.txt 19
+# (after a cancel the selector still proposes the last name)
+save_as no_such_dir/lost.txt 9
 wait_for 5 grep -q "^label \[.*$bad" "$out" || fail "no box naming $bad: $(cat "$out")"
 dismiss_box
 [ -e "$bad" ] && fail "$bad exists"
