@@ -93,12 +93,13 @@ int main(int argc, char** argv)
     }
     std::string filename;
     if (argc == 1) {
-        const char* chosen = fl_show_file_selector("load blif file", "", "*.blif", "");
-        if (!chosen) {
+        // The chooser of our forms layer: FLTK's own scrambles a name typed
+        // over its proposal.
+        filename = fl_show_Sfile_selector("load blif file", "", "*.blif", "");
+        if (filename.empty()) {
             fl_show_Smessages("file not selected : abortion ...");
             return 1;
         }
-        filename = chosen;
     } else {
         filename = argv[1];
     }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Without argument kelvane asks for the file: a cancelled selector ends
-# with the message and status 1; a chosen file is simulated.
+# with the message and status 1; a file whose name is typed is simulated.
 #   e2e_selector.sh KELVANE_PROBED EXAMPLES_DIR
 set -u
 . "$(dirname "$0")/../gui/guilib.sh"
@@ -26,8 +26,9 @@ expect_status "$pid" 1
 
 start_kelvane
 focus_selector
-xdotool key End
-xdotool type --delay 20 counter.blif
+# typed key by key at a person's pace over whatever the field holds
+xdotool key ctrl+a
+xdotool type --delay 150 counter.blif
 xdotool key Return
 open_simulator
 STEP=initial; lights "REG:0=YELLOW REG:1=YELLOW LOC:0=RED OUT:0=RED"
