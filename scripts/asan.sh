@@ -12,8 +12,10 @@ cd "$(dirname "$0")/.."
 # GCC sees std::function state as maybe uninitialized in instrumented
 # std::regex code (a false alarm of this build only).
 flags="-O1 -g -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined -Wno-maybe-uninitialized"
-# The benchmarks are not built here: the suite does not run them.
-./scripts/configure.sh build-asan . -DCMAKE_BUILD_TYPE=ASan -DKC_BUILD_BENCH=OFF \
+# The benchmarks are not built here: the suite does not run them. The
+# tests' own sources are compiled without optimisation (the libraries and
+# programs keep -O1): that halves the build.
+./scripts/configure.sh build-asan . -DCMAKE_BUILD_TYPE=ASan -DKC_BUILD_BENCH=OFF -DKC_TEST_COMPILE_OPTIONS=-O0 \
   -DCMAKE_C_FLAGS_ASAN="$flags" -DCMAKE_CXX_FLAGS_ASAN="$flags" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
 cmake --build build-asan -j"${JOBS:-$(nproc)}"
