@@ -652,18 +652,27 @@ struct assertion_case {
   bool decided;  // every latch and output takes one value under it
 };
 
-class SymbolicStepUnderAssertion : public testing::TestWithParam<assertion_case> {};
+// The case's circuit, dated, and its assertion read.
+class SymbolicStepUnderAssertion : public testing::TestWithParam<assertion_case> {
+ protected:
+  void SetUp() override
+  {
+    a = build_automaton(GetParam().make());
+    ASSERT_TRUE(a->sort().empty());
+    m = a->manager_associe();
+    int err = 0, prio = 0;
+    assertion = m->Parse_expression(GetParam().assertion, &prio, &err);
+    ASSERT_EQ(err, 0);
+  }
+  std::unique_ptr<b_automaton> a;
+  bddpp_manager* m = nullptr;
+  bdd assertion;
+};
 
 // The symbolic step is right whatever the assertion's shape: a literal only
 // where every point agrees, and a report where they do not.
 TEST_P(SymbolicStepUnderAssertion, MatchesEveryPoint)
 {
-  auto a = build_automaton(GetParam().make());
-  ASSERT_TRUE(a->sort().empty());
-  bddpp_manager* m = a->manager_associe();
-  int err = 0, prio = 0;
-  bdd assertion = m->Parse_expression(GetParam().assertion, &prio, &err);
-  ASSERT_EQ(err, 0);
   ASSERT_FALSE(m->Bdd_is_cube(assertion));
   brute_values brute = brute_force(*a, assertion);
   bool decided = true;
@@ -696,11 +705,6 @@ TEST_P(SymbolicStepUnderAssertion, MatchesEveryPoint)
 // assertion.
 TEST_P(SymbolicStepUnderAssertion, SensitivityConditionsDecideEveryEquation)
 {
-  auto a = build_automaton(GetParam().make());
-  ASSERT_TRUE(a->sort().empty());
-  bddpp_manager* m = a->manager_associe();
-  int err = 0, prio = 0;
-  bdd assertion = m->Parse_expression(GetParam().assertion, &prio, &err);
   testing::internal::CaptureStderr();
   std::list<bdd> conditions = a->old_sensibilite_entrees(assertion);
   testing::internal::GetCapturedStderr();
