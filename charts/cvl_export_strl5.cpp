@@ -39,13 +39,6 @@ bool esterel_name(std::string const& s)
     return true;
 }
 
-std::string lower(std::string s)
-{
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
-
 // A signal without a type (or of type "pure") is a pure signal: an empty
 // type would leave a colon with nothing after it.
 bool typed(std::string const& type)
@@ -99,7 +92,7 @@ static std::vector<std::string> strl5_state_names(cvl_tpen_fichier& chart)
     std::vector<int> renamed;
     for (int i = 0; i < n; i++) {
         std::string d = states[i].un_nom();
-        if (esterel_name(d) && used.insert(lower(d)).second)
+        if (esterel_name(d) && used.insert(downcase(d)).second)
             names[i] = d;
         else
             renamed.push_back(i);
@@ -110,7 +103,7 @@ static std::vector<std::string> strl5_state_names(cvl_tpen_fichier& chart)
             if (!esterel_name_char(c)) c = '_';
         base += "_" + std::to_string(i);
         std::string name = base;
-        for (int k = 1; !used.insert(lower(name)).second; k++) name = base + "_" + std::to_string(k);
+        for (int k = 1; !used.insert(downcase(name)).second; k++) name = base + "_" + std::to_string(k);
         names[i] = name;
         std::cerr << "Esterel export: state \"" << states[i].un_nom() << "\" is named " << name
                   << std::endl;

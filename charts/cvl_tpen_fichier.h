@@ -366,6 +366,8 @@ class cvl_tpen_fichier {
   int nombre_SC() const { return static_cast<int>(composantes_.size()); }
   std::list<int> SC_liste_etats(int k) const;
   std::list<std::list<int>> const& composantes() const { return composantes_; }
+  // The chart file's text (model kind 0 to 3), as put_cvl writes it.
+  void write_cvl(std::ostream& os, std::string const& module);
   // Index of each state's component in composantes(), -1 for none.
   std::vector<int> component_of_states() const;
   void internal_raj_actions();
@@ -434,7 +436,6 @@ class cvl_tpen_fichier {
   int modele_;
   int encapsulation_;
 
-  void write_cvl(std::ostream& os, std::string const& module);
   std::string unwritable_text(std::string const& module) const;
 };
 

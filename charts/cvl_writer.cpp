@@ -1,13 +1,7 @@
 // Chart file writer (.cvl) and the text dump of a chart.
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <iostream>
 #include <sstream>
 #include <vector>

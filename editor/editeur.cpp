@@ -34,14 +34,6 @@ bool ends_with(std::string const& s, std::string const& tail)
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-// The exporters report their own failures and leave the old file whole.
-int internal_export(cvl_tpen_fichier& chart,
-                    int (cvl_tpen_fichier::*writer)(std::string const&, std::string const&),
-                    std::string const& file, std::string const& module)
-{
-    return (chart.*writer)(file, module);
-}
-
 std::string directory_of(std::string const& file)
 {
     std::string::size_type p = file.rfind('/');
@@ -62,45 +54,9 @@ void main_window_callback(Fl_Widget*, void* close_requested)
 // The chart as its file would hold it: what a save keeps.
 std::string chart_text(visusynccharts* c)
 {
-    if (c == nullptr) return "";
+    if (c == nullptr || c->mon_modele() < 0 || c->mon_modele() > 3) return "";
     std::ostringstream os;
-    os << c->mon_modele() << "\n" << c->mon_nom_module() << "\n";
-    for (std::string const& t : c->table_types()) os << t << "\n";
-    for (auto const* table : {&c->table_inputs(), &c->table_sensors(), &c->table_outputs(),
-                              &c->table_locals(), &c->table_variables()}) {
-        os << "#\n";
-        for (cvl_declaration_variables const& v : *table) {
-            v.put_cvl(os);
-            os << "\n";
-        }
-    }
-    os << "#\n";
-    for (cvl_declaration_progs const& r : c->table_progs_externes()) {
-        r.put_cvl(os);
-        os << "\n";
-    }
-    os << "#\n";
-    for (cvl_declaration_functions const& f : c->table_functions()) {
-        f.put_cvl(os);
-        os << "\n";
-    }
-    os << "#\n";
-    for (cvl_declaration_constants const& k : c->table_constants()) {
-        k.put_cvl(os);
-        os << "\n";
-    }
-    os << "#\n";
-    for (std::string const& a : c->table_actions()) os << a << "\n";
-    os << "#\n";
-    for (int i = 0; i < c->nbr_etats(); i++) {
-        c->ma_table_etats()[i].put_cvl(os, *c);
-        os << "\n";
-    }
-    os << "#\n";
-    for (int t = 0; t < c->nbr_transitions(); t++) {
-        c->ma_table_transitions()[t].put_cvl(os, c->mon_modele());
-        os << "\n";
-    }
+    c->write_cvl(os, c->mon_nom_module());
     return os.str();
 }
 
@@ -180,21 +136,21 @@ int visusynccharts::export_ql(std::string const& file, std::string const& module
 {
     std::string name = ends_with(file, ".cvl") ? file.substr(0, file.size() - 4) : file;
     if (!ends_with(name, ".ql")) name += ".ql";
-    return internal_export(*this, &cvl_tpen_fichier::put_ql, name, module);
+    return put_ql(name, module);
 }
 
 int visusynccharts::export_strl5(std::string const& file, std::string const& module)
 {
     std::string name = ends_with(file, ".cvl") ? file.substr(0, file.size() - 4) : file;
     if (!ends_with(name, ".strl")) name += ".strl";
-    return internal_export(*this, &cvl_tpen_fichier::put_strl5, name, module);
+    return put_strl5(name, module);
 }
 
 int visusynccharts::export_xfig(std::string const& file, std::string const& module)
 {
     std::string name = ends_with(file, ".cvl") ? file.substr(0, file.size() - 4) : file;
     if (!ends_with(name, ".fig")) name += ".fig";
-    return internal_export(*this, &cvl_tpen_fichier::put_xfig, name, module);
+    return put_xfig(name, module);
 }
 
 visusynccharts* parse_visusynccharts(std::string const& name, int trace_file)

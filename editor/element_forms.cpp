@@ -59,7 +59,7 @@ Fl_Widget* run_dialog(Fl_Window* window, Fl_Widget* ok, Fl_Widget* cancel,
 // 1 when text can be stored in a chart file; otherwise says so.
 bool internal_storable(std::string const& text, std::string const& what)
 {
-    if (text.find('"') == std::string::npos) return true;
+    if (cvl_texte_valide(text)) return true;
     fl_show_Smessages("\"" + text + "\"\n is not a correct " + what +
                       ": a double quote cannot be stored in a chart");
     return false;

@@ -2,6 +2,7 @@
 // and the four modes Ins, Edit, Mov and Del. Every change goes through the
 // chart model's operations and ends with a redraw.
 
+#include <algorithm>
 #include <cmath>
 #include <list>
 #include <string>
@@ -158,11 +159,20 @@ void visusynccharts::cond_trans_xforms_move(int t, int x, int y)
 
 // ---- Pointer events -------------------------------------------------------------
 
+void visusynccharts::internal_mark_highlighted(int kind, int index)
+{
+    highlight_kind = kind;
+    highlight_index = index;
+    std::pair<int, int> const h(kind, index);
+    if (std::find(highlighted.begin(), highlighted.end(), h) == highlighted.end())
+        highlighted.push_back(h);
+}
+
 void visusynccharts::xforms_unhighlight()
 {
     // Every element drawn red goes back to its colours, in the order of a
     // full drawing: states, then transitions, then labels on top.
-    if (highlight_kind != 0) highlighted.emplace_back(highlight_kind, highlight_index);
+    if (highlight_kind != 0) internal_mark_highlighted(highlight_kind, highlight_index);
     for (int kind : {1, 2, 3})
         for (auto const& h : highlighted) {
             if (h.first != kind) continue;
@@ -187,21 +197,15 @@ void visusynccharts::motion(int x, int y)
     // Later hits win: a transition beats a state, a state beats a label.
     for (int t = 0; t < nbr_transitions(); t++)
         if (cond_trans_xforms_highlight(t, x, y)) {
-            highlight_kind = 3;
-            highlight_index = t;
-            highlighted.emplace_back(3, t);
+            internal_mark_highlighted(3, t);
         }
     for (int i = 0; i < nbr_etats(); i++)
         if (step_xforms_highlight(i, x, y)) {
-            highlight_kind = 1;
-            highlight_index = i;
-            highlighted.emplace_back(1, i);
+            internal_mark_highlighted(1, i);
         }
     for (int t = 0; t < nbr_transitions(); t++)
         if (trans_xforms_highlight(t, x, y)) {
-            highlight_kind = 2;
-            highlight_index = t;
-            highlighted.emplace_back(2, t);
+            internal_mark_highlighted(2, t);
         }
 }
 
@@ -261,15 +265,11 @@ void visusynccharts::drag(int x, int y, int dx, int dy)
         highlight_kind = 0;
         for (int i = 0; i < nbr_etats(); i++)
             if (step_xforms_highlight(i, x, y)) {
-                highlight_kind = 1;
-                highlight_index = i;
-                highlighted.emplace_back(1, i);
+                internal_mark_highlighted(1, i);
             }
         for (int t = 0; t < nbr_transitions(); t++)
             if (trans_xforms_highlight(t, x, y)) {
-                highlight_kind = 2;
-                highlight_index = t;
-                highlighted.emplace_back(2, t);
+                internal_mark_highlighted(2, t);
             }
     } else if (mode == mode_mov) {
         int i = highlight_index;

@@ -145,6 +145,8 @@ class visusynccharts : public cvl_tpen_fichier {
   // Every element drawn red since the last unhighlight (kind, index): a
   // movement over crowded elements draws each hit red, not only the last.
   std::vector<std::pair<int, int>> highlighted;
+  // Makes (kind, index) the current highlight and remembers it once.
+  void internal_mark_highlighted(int kind, int index);
   int insert_kind;
   int insert_index;
   int press_x;

@@ -17,18 +17,9 @@
 #include "cvl_tpen_fichier.h"
 #include "fuzz_support.h"
 
-namespace {
-
-std::string work_dir()
-{
-    return fuzz_temp_dir();
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    std::string file = work_dir() + "/chart.cvl";
+    std::string file = fuzz_temp_dir() + "/chart.cvl";
     {
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
@@ -47,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         chart->write_ql(ql, module);
         chart->write_strl5(strl, module);
         // What was read must also survive the operations a load leads to.
-        chart->put_cvl(work_dir() + "/written.cvl", "Fuzz");
+        chart->put_cvl(fuzz_temp_dir() + "/written.cvl", "Fuzz");
         chart->SC_xmax();
         chart->internal_raj_actions();
         if (chart->nbr_etats() > 0) chart->sup_etat(0);

@@ -21,10 +21,9 @@ esac
 ./scripts/install-deps.sh --test --i386
 jobs=${JOBS:-$(nproc)}
 b=build-i386
-bench=OFF
-[ $all = 1 ] && bench=ON
+# No benchmarks: no test runs them.
 ./scripts/configure.sh $b . -DCMAKE_TOOLCHAIN_FILE="$src/cmake/i386-linux-gnu.cmake" \
-  -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" -DKC_BUILD_BENCH=$bench
+  -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" -DKC_BUILD_BENCH=OFF
 cmake --build $b -j"$jobs"
 
 # program_path NAME: the program built in the tree, if any

@@ -1,6 +1,5 @@
 // corvel: the SyncCharts editor, or batch export of one chart.
 
-#include <fstream>
 #include <iostream>
 #include <string>
 

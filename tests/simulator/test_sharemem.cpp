@@ -149,7 +149,7 @@ TEST_F(ShareMemLink, AKeptLockNeverHoldsTheClientUp)
   EXPECT_EQ(client_->outputs_refresh(), 0);
   EXPECT_EQ(client_->outputs_refresh(), 0);
   EXPECT_EQ(client_->receive(), 0);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
   EXPECT_EQ(server_->segment->output_clock, 0);
   sem_post(&server_->segment->lock);
   // The owed advances go out first, then the inputs come in.
