@@ -33,9 +33,7 @@ std::vector<std::vector<int>> outgoing_by_state(cvl_tpen_fichier& chart)
 struct state_triggers {
     std::vector<bdd> B;  // as parsed
     std::vector<bdd> C;  // reduced by the priorities
-    // Ranks: wide enough that "other"/"default" rank after the largest
-    // priority a trigger can carry.
-    std::vector<long long> P;
+    std::vector<long long> P;  // ranks (cvl_priority_ranks)
 };
 
 // Parses the triggers of the listed transitions. An empty trigger never
@@ -47,6 +45,7 @@ state_triggers parse_state(bddpp_manager& m, cvl_tpen_fichier& chart,
                            std::vector<int> const& transitions, OnError on_error)
 {
     state_triggers st;
+    std::vector<int> prios;
     cvl_tpen_transition* t = chart.ma_table_transitions();
     for (int i : transitions) {
         std::string trigger = t[i].ma_receptivite();
@@ -58,16 +57,11 @@ state_triggers parse_state(bddpp_manager& m, cvl_tpen_fichier& chart,
             continue;
         }
         st.B.push_back(f);
-        st.P.push_back(prio);
+        prios.push_back(prio);
     }
     size_t n = st.B.size();
     if (n == 0) return st;
-    // "other"/"default" rank after every numbered trigger of the state.
-    long long mx = 0;
-    for (long long p : st.P)
-        if (p > mx) mx = p;
-    for (long long& p : st.P)
-        if (p == -1) p = mx + 1;
+    st.P = cvl_priority_ranks(prios);
     st.C = st.B;
     for (size_t i = 0; i < n; i++) {
         if (st.P[i] <= 1) continue;

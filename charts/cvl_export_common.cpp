@@ -4,6 +4,7 @@
 
 #include <FL/Fl.H>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <iostream>
@@ -82,4 +83,14 @@ void frontieres_corrections(double xo, double yo, double r, double* x, double* y
         *x += r * std::cos(a);
         *y += r * std::sin(a);
     }
+}
+
+std::vector<long long> cvl_priority_ranks(std::vector<int> const& priorities)
+{
+    long long mx = 0;
+    for (int p : priorities) mx = std::max<long long>(mx, p);
+    std::vector<long long> ranks;
+    ranks.reserve(priorities.size());
+    for (int p : priorities) ranks.push_back(p == -1 ? mx + 1 : p);
+    return ranks;
 }

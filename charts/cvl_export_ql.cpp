@@ -170,18 +170,14 @@ std::string* cvl_tpen_fichier::apply_transitions_priority()
         if (s >= 0 && s < nbr_etats()) out[s].push_back(i);
     }
     for (std::vector<int> const& L : out) {
-        // Ranks in a wider type: "other"/"default" rank after the largest
-        // priority a trigger can carry.
-        long long mx = 0;
-        for (int i : L) mx = std::max<long long>(mx, prio[i]);
-        auto rank = [&](int i) { return prio[i] == -1 ? mx + 1 : static_cast<long long>(prio[i]); };
-        for (int v : L) {
-            long long pv = rank(v);
-            if (pv <= 1) continue;
-            for (int u : L) {
-                long long pu = rank(u);
-                if (u != v && pu > 0 && pu < pv) guards[v] += " & ~(" + own[u] + ")";
-            }
+        std::vector<int> prios;
+        for (int i : L) prios.push_back(prio[i]);
+        std::vector<long long> const rank = cvl_priority_ranks(prios);
+        for (size_t v = 0; v < L.size(); v++) {
+            if (rank[v] <= 1) continue;
+            for (size_t u = 0; u < L.size(); u++)
+                if (u != v && rank[u] > 0 && rank[u] < rank[v])
+                    guards[L[v]] += " & ~(" + own[L[u]] + ")";
         }
     }
     return guards;

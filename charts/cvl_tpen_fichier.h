@@ -471,6 +471,11 @@ struct cvl_prefixe_priorite {
 };
 cvl_prefixe_priorite cvl_lire_prefixe(std::string const& trigger);
 
+// Ranks of one state's triggers from their parsed priorities (-1 for
+// "other"/"default", which rank after every numbered one), in a type no
+// accepted priority can overflow. The check and the Quillet guards share it.
+std::vector<long long> cvl_priority_ranks(std::vector<int> const& priorities);
+
 // Writes data to file as a chart or an export is written: through a
 // symbolic link to its target; refused when the file (or that target) is
 // not a regular file or has no write permission; by a temporary file beside

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "chart_test_util.h"
 #include "cvl_parser_supl.h"
 #include "cvl_parser.tab.hpp"
 
@@ -179,9 +180,8 @@ TEST(ChartScanner, LongTokensReachTheGrammarWhole)
                        "Type: ; Input: ; Sensor: ; Output: ; Local: ; Variable: ; Run: ;"
                        " Function: ; Constant: ; Action: \"" + action + "\" ; Star: NS: \"A\" " +
                        x + " 1 : -1 : 0 ; Transition: ;\"" + std::string(4000, '\n');
-    char tmpl[] = "/tmp/chart_scanner_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    std::string file = std::string(tmpl) + "/long.cvl";
+    charttest::TempDir d;
+    std::string file = d.file("long.cvl");
     std::ofstream(file) << text;
     testing::internal::CaptureStdout();
     cvl_tpen_fichier* c = parse(file);
@@ -192,19 +192,12 @@ TEST(ChartScanner, LongTokensReachTheGrammarWhole)
     EXPECT_EQ(c->ma_table_actions()[0], action);
     EXPECT_DOUBLE_EQ(c->ma_table_etats()[0].ma_posx(), 2.0);
     delete c;
-    std::ifstream trace(file + ".log");
-    std::string first, last, line;
-    std::getline(trace, first);
-    EXPECT_EQ(first, "7 --> " + name);
+    std::string all = charttest::read_file(file + ".log");
+    EXPECT_EQ(all.substr(0, all.find('\n')), "7 --> " + name);
     // The stray quote is echoed when the end is read, after the last
     // reduction's line.
-    std::string all((std::istreambuf_iterator<char>(std::ifstream(file + ".log").rdbuf())),
-                    std::istreambuf_iterator<char>());
     ASSERT_GE(all.size(), 23u);
     EXPECT_EQ(all.substr(all.size() - 23), "1 --> synccharts cree\n\"");
-    std::remove(file.c_str());
-    std::remove((file + ".log").c_str());
-    rmdir(tmpl);
 }
 
 TEST(ChartScanner, AStopInsideReplayedTextLeavesNothingBehind)
@@ -214,9 +207,8 @@ TEST(ChartScanner, AStopInsideReplayedTextLeavesNothingBehind)
     std::string chart =
         "Name: M : basic_model:; Type: ; Input: ; Sensor: ; Output: ; Local: ; Variable: ; Run: ;"
         " Function: ; Constant: ; Action: ; Star: ; Transition: ;";
-    char tmpl[] = "/tmp/chart_scanner_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    std::string file = std::string(tmpl) + "/c.cvl";
+    charttest::TempDir d;
+    std::string file = d.file("c.cvl");
     std::ofstream(file) << chart << " \"" << std::string(400, ' ') << "extra " << std::string(400, ' ');
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
@@ -229,7 +221,4 @@ TEST(ChartScanner, AStopInsideReplayedTextLeavesNothingBehind)
     testing::internal::GetCapturedStdout();
     EXPECT_NE(good, nullptr);
     delete good;
-    std::remove(file.c_str());
-    std::remove((file + ".log").c_str());
-    rmdir(tmpl);
 }
