@@ -8,6 +8,7 @@
 #include <sstream>
 #include <vector>
 
+#include "Stringpp.h"
 #include "b_automaton.h"
 #include "b_automaton_writers_util.h"
 
@@ -718,14 +719,10 @@ void b_automaton::VHDL_put(std::ostream& os, int type_flag, const std::string& m
     // fresh name. The logic defines and reads the signal, the port takes
     // its value on the falling edge, with the other outputs.
     std::set<std::string> taken_lower;
-    auto lower = [](std::string x) {
-        for (char& c : x) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return x;
-    };
-    for (const std::string& x : all_names(*this)) taken_lower.insert(lower(x));
+    for (const std::string& x : all_names(*this)) taken_lower.insert(downcase(x));
     for (const std::string& x : {module, module + "_a", G, "array_" + G, std::string("reset"),
                                  std::string("clk")})
-        taken_lower.insert(lower(x));
+        taken_lower.insert(downcase(x));
     std::set<long> latch_ends;
     for (int i = 0; i < nb_sv; i++) {
         latch_ends.insert(index_state_var(i));
@@ -744,9 +741,9 @@ void b_automaton::VHDL_put(std::ostream& os, int type_flag, const std::string& m
         for (const auto& v : internal) known = known || v.first == idx;
         if (known) continue;
         std::string name = outputs[k] + "_sig";
-        for (int n = 2; taken_lower.count(lower(name)) != 0; n++)
+        for (int n = 2; taken_lower.count(downcase(name)) != 0; n++)
             name = outputs[k] + "_sig" + std::to_string(n);
-        taken_lower.insert(lower(name));
+        taken_lower.insert(downcase(name));
         internal.push_back({idx, name});
         port_lines.push_back(outputs[k] + " <= " + name);
     }

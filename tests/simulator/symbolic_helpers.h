@@ -108,4 +108,10 @@ inline observer_run explore_observer(b_automaton& obs, int max_states = 4096)
   return run;
 }
 
+// A function as a sum of products, for messages.
+inline std::string sop(b_automaton& a, const bdd& f)
+{
+  return a.manager_associe()->Print_sop_to_String("+", ".", "!", "", f, 2);
+}
+
 #endif

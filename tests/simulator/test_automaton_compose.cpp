@@ -67,11 +67,6 @@ circuit_text gate(const std::string& in1, const std::string& in2, const std::str
   return c;
 }
 
-std::string sop(b_automaton& a, const bdd& f)
-{
-  return a.manager_associe()->Print_sop_to_String("+", ".", "!", "", f, 2);
-}
-
 std::string equation_text(b_automaton& a, const std::string& name)
 {
   testing::internal::CaptureStderr();

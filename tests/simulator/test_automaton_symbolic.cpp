@@ -349,11 +349,6 @@ TEST(ForgetInputs, StepAfterForgettingUsesTheNewMembers)
   EXPECT_EQ(after[static_cast<size_t>(a->ident_associe("n"))], 0);
 }
 
-std::string sop(b_automaton& a, const bdd& f)
-{
-  return a.manager_associe()->Print_sop_to_String("+", ".", "!", "", f, 2);
-}
-
 TEST(Sensitivity, ConditionCubesOfOneVariable)
 {
   auto a = build_automaton(counter());
