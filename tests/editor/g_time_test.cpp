@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/time.h>
+
 #include <ctime>
 
 #include "g_time.h"
@@ -81,18 +83,26 @@ TEST(GTime, WeekNumbers)
 
 TEST(GTime, TodayInTheZoneOneHourEastOfUtc)
 {
+    // Read the clock the way the function does: time() is the kernel's
+    // coarse clock and can lag gettimeofday by a tick across a second.
+    auto now = [] {
+        struct timeval tv;
+        gettimeofday(&tv, nullptr);
+        return tv.tv_sec;
+    };
     int s, mi, h, d, mo, y;
-    time_t before = time(nullptr);
-    g_date_aujourdhui(&s, &mi, &h, &d, &mo, &y);
-    time_t after = time(nullptr);
+    time_t before, after;
+    do {
+        before = now();
+        g_date_aujourdhui(&s, &mi, &h, &d, &mo, &y);
+        after = now();
+    } while (before != after);
     time_t shifted = before + 3600;
     struct tm tm;
     gmtime_r(&shifted, &tm);
-    if (before == after) {
-        EXPECT_EQ(s, tm.tm_sec);
-        EXPECT_EQ(mi, tm.tm_min);
-        EXPECT_EQ(h, tm.tm_hour);
-    }
+    EXPECT_EQ(s, tm.tm_sec);
+    EXPECT_EQ(mi, tm.tm_min);
+    EXPECT_EQ(h, tm.tm_hour);
     EXPECT_EQ(d, tm.tm_mday);
     EXPECT_EQ(mo, tm.tm_mon + 1);
     EXPECT_EQ(y, tm.tm_year + 1900);
