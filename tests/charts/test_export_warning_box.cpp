@@ -37,8 +37,10 @@ std::string gui_wrapper()
 pid_t start_box_closer(std::string const& host_title)
 {
     std::string script =
-        "host=$(timeout 10 xdotool search --sync --onlyvisible --name '^" + host_title +
-        "$' | head -n1); [ -n \"$host\" ] || exit 2; "
+        "host=; for i in $(seq 1 100); do "
+        "  host=$(xdotool search --onlyvisible --name '^" + host_title +
+        "$' 2>/dev/null | head -n1); [ -n \"$host\" ] && break; sleep 0.1; "
+        "done; [ -n \"$host\" ] || exit 2; "
         "for i in $(seq 1 100); do "
         "  mw=$(xdotool search --onlyvisible --class '^FLTK$' 2>/dev/null | grep -vx \"$host\" | "
         "tail -n1); "

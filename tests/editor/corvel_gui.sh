@@ -347,7 +347,7 @@ wait_for 5 disc_near 150 -1 || fail "state On not deleted"
 wait_for 10 box_shown || fail "no question when the window is closed"
 dismiss_box Escape
 wait_for 5 no_box || fail "question still open after Cancel"
-xdotool search --onlyvisible --name '^corvel$' >/dev/null || fail "Cancel did not keep the window"
+search_visible 5 head --name '^corvel$' >/dev/null || fail "Cancel did not keep the window"
 kill -0 "$pid" 2>/dev/null || fail "corvel ended after Cancel"
 file_menu Up Return                   # Quit
 wait_for 10 box_shown || fail "no question at Quit"

@@ -16,7 +16,7 @@ answer() {
   local n=$1; shift
   wait_for 5 has_boxes "$n" || fail "box $n missing: $(cat "$out")"
   local mw
-  mw=$(timeout 10 xdotool search --sync --onlyvisible --class '^FLTK$' 2>/dev/null | tail -n1)
+  mw=$(search_visible 10 tail --class '^FLTK$')
   [ -n "$mw" ] || fail "no box window"
   xdotool mousemove --window "$mw" 5 5 sleep 0.05
   xdotool windowfocus "$mw" 2>/dev/null

@@ -51,7 +51,7 @@ xdotool windowfocus "$fw" 2>/dev/null
 xdotool key Escape
 wait_for 5 bash -c "! xdotool search --onlyvisible --name '^save message$' >/dev/null 2>&1" \
   || fail "selector not cancelled"
-xdotool search --onlyvisible --name '^Messages$' >/dev/null || fail "Messages closed by a cancel"
+search_visible 5 head --name '^Messages$' >/dev/null || fail "Messages closed by a cancel"
 
 # a failed save shows a message box naming the file
 bad="$GUI_TEST_DIR/no_such_dir/lost.txt"

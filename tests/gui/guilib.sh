@@ -8,9 +8,24 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 #   wid=$(find_window '^title$') || exit 1
 find_window() {
   local wid
-  wid=$(timeout 15 xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n1)
+  wid=$(search_visible 15 head --name "$1")
   [ -n "$wid" ] || fail "window '$1' not found"
   echo "$wid"
+}
+
+# search_visible SECONDS head|tail XDOTOOL-SEARCH-ARGS... -> the first (head)
+# or last (tail) visible window that matches, polled until SECONDS pass.
+# Not "search --sync": it gives up at once when a window closes while it
+# looks (an X error), as a file chooser does when it is answered.
+search_visible() {
+  local end=$((SECONDS + $1)) pick=$2 wid
+  shift 2
+  while :; do
+    wid=$(xdotool search --onlyvisible "$@" 2>/dev/null | "$pick" -n1)
+    [ -n "$wid" ] && { echo "$wid"; return 0; }
+    [ $SECONDS -lt $end ] || return 1
+    sleep 0.1
+  done
 }
 
 # click WID X Y [BUTTON]: click at window coordinates. No --sync: it waits
@@ -52,7 +67,7 @@ expect_pixel() {
 # dismiss_box [KEY]: presses KEY (Return) in the newest modal message box
 dismiss_box() {
   local mw
-  mw=$(timeout 10 xdotool search --sync --onlyvisible --class '^FLTK$' 2>/dev/null | tail -n1)
+  mw=$(search_visible 10 tail --class '^FLTK$')
   [ -n "$mw" ] || fail "no message box"
   xdotool mousemove --window "$mw" 5 5
   xdotool windowfocus "$mw" 2>/dev/null
