@@ -34,6 +34,36 @@ std::vector<bdd> disjoint_cubes(bddpp_manager* m, bdd f)
     return cubes;
 }
 
+// The cubes under which reductions are exact and whose union is d: d
+// itself when it is a cube, else its disjoint cubes.
+std::vector<bdd> cube_parts(bddpp_manager* m, const bdd& d)
+{
+    if (m->Bdd_is_tautology(d) || m->Bdd_is_cube(d)) return {d};
+    return disjoint_cubes(m, d);
+}
+
+// A split that keeps every part a cube: the implicant, then the disjoint
+// cubes of its negation.
+std::vector<bdd> implicant_split(bddpp_manager* m, const bdd& implicant)
+{
+    std::vector<bdd> parts{implicant};
+    for (const bdd& c : disjoint_cubes(m, m->Bdd_not(implicant))) parts.push_back(c);
+    return parts;
+}
+
+// The equation of variable idx in f, null when it has none.
+Bddexpression* equation_of(const Bddexpressionwood* f, long idx)
+{
+    return (idx >= 0 && idx < f->nb_bdd_vars_used) ? f->exp_table[idx] : nullptr;
+}
+
+// Whether e gives its variable's value by a right member (not an outside
+// function).
+bool has_member(const Bddexpression* e)
+{
+    return e != nullptr && e->abstraction == 0 && e->bddexp.node() != nullptr;
+}
+
 // The literals that d implies, as a cube: d itself when d is a cube.
 bdd implied_cube(bddpp_manager* m, const bdd& d)
 {
@@ -191,8 +221,8 @@ void b_automaton::symbolic_values(Bddexpressionwood* f, const bdd& context,
 {
     bddpp_manager* m = wood->pbddman;
     auto value_of = [&](long idx) -> int {
-        Bddexpression* e = (idx >= 0 && idx < f->nb_bdd_vars_used) ? f->exp_table[idx] : nullptr;
-        if (e != nullptr && e->abstraction == 0 && e->bddexp.node() != nullptr) {
+        Bddexpression* e = equation_of(f, idx);
+        if (has_member(e)) {
             if (m->Bdd_is_one_tautologic(e->bddexp)) return 1;
             if (m->Bdd_is_zero_tautologic(e->bddexp)) return 0;
             return kOpen;
@@ -266,11 +296,7 @@ bdd b_automaton::evaluation_etat_suivant(bdd& assertion_param, int, bdd* outputs
     // Reduction is exact under a cube only (under any other assertion a
     // member reduced to 0 is 0 on some of its points): one work copy per
     // disjoint cube, and a value holds when every cube gives it.
-    std::vector<bdd> parts;
-    if (m->Bdd_is_tautology(assumed) || m->Bdd_is_cube(assumed))
-        parts.push_back(assumed);
-    else
-        parts = disjoint_cubes(m, assumed);
+    std::vector<bdd> parts = cube_parts(m, assumed);
     std::list<int> keep{kept_equations};
     std::vector<int> next_values, output_values;
     for (size_t k = 0; k < parts.size(); k++) {
@@ -290,10 +316,7 @@ bdd b_automaton::evaluation_etat_suivant(bdd& assertion_param, int, bdd* outputs
             for (size_t i = 0; i < all.size(); i++) {
                 if (all[i] == one[i]) continue;
                 long idx = (this->*index)(static_cast<int>(i));
-                Bddexpression* e =
-                    (idx >= 0 && idx < wood->nb_bdd_vars_used) ? wood->exp_table[idx] : nullptr;
-                bool member = e != nullptr && e->abstraction == 0 && e->bddexp.node() != nullptr;
-                all[i] = member ? kOpen : kFree;
+                all[i] = has_member(equation_of(wood, idx)) ? kOpen : kFree;
             }
         };
         merge_values(next_values, nv, &b_automaton::index_next_state_var);
@@ -330,17 +353,14 @@ int b_automaton::evaluation_etats_suivants(bdd& assertion_param, bdd* conditions
     };
     std::deque<branch> queue;
     // Reduction is exact under a cube only: an assertion that is not one
-    // starts one branch per disjoint cube of it.
-    if (m->Bdd_is_tautology(assumed) || m->Bdd_is_cube(assumed)) {
+    // starts one branch per disjoint cube of it, under that cube; a cube
+    // starts one branch under no condition.
+    std::vector<bdd> starts = cube_parts(m, assumed);
+    bool one_cube = starts.size() == 1 && starts[0].node() == assumed.node();
+    for (const bdd& c : starts) {
         Bddexpressionwood* f = new Bddexpressionwood(wood);
-        f->reduce_expressions(assumed, keep);
-        queue.push_back({f, m->Bdd_one()});
-    } else {
-        for (const bdd& c : disjoint_cubes(m, assumed)) {
-            Bddexpressionwood* f = new Bddexpressionwood(wood);
-            f->reduce_expressions(c, keep);
-            queue.push_back({f, c});
-        }
+        f->reduce_expressions(c, keep);
+        queue.push_back({f, one_cube ? m->Bdd_one() : c});
     }
 
     int count = 0;
@@ -369,8 +389,7 @@ int b_automaton::evaluation_etats_suivants(bdd& assertion_param, bdd* conditions
         }
         // Split on the implicant and on the disjoint cubes of its negation,
         // so that every branch is reduced under a cube.
-        std::vector<bdd> parts{h};
-        for (const bdd& c : disjoint_cubes(m, m->Bdd_not(h))) parts.push_back(c);
+        std::vector<bdd> parts = implicant_split(m, h);
         for (size_t k = 0; k < parts.size(); k++) {
             Bddexpressionwood* f =
                 (k + 1 == parts.size()) ? b.forest : new Bddexpressionwood(b.forest);
@@ -418,7 +437,7 @@ std::list<bdd> b_automaton::sensibilite_entrees(bdd state, long index)
         for (long v : order) {
             if (!needed.count(v)) continue;
             Bddexpression* e = wood->exp_table[v];
-            if (e == nullptr || e->abstraction != 0 || e->bddexp.node() == nullptr) continue;
+            if (!has_member(e)) continue;
             bdd r = reduce_exactly(m, e->bddexp, d);
             bdd x = m->Bdd_var_by_index(v);
             if (m->Bdd_is_zero_tautologic(r)) {
@@ -468,7 +487,7 @@ std::list<bdd> b_automaton::old_sensibilite_entrees(bdd assertion_param)
         bool determined = true;
         for (long v : order) {
             Bddexpression* e = f->exp_table[v];
-            if (e == nullptr || e->abstraction != 0 || e->bddexp.node() == nullptr) continue;
+            if (!has_member(e)) continue;
             bdd r = reduce_exactly(m, e->bddexp, d);
             bdd x = m->Bdd_var_by_index(v);
             if (m->Bdd_is_zero_tautologic(r)) {
@@ -481,10 +500,7 @@ std::list<bdd> b_automaton::old_sensibilite_entrees(bdd assertion_param)
                 std::cerr << std::endl;
                 // The implicant, then the disjoint cubes of its negation:
                 // every queued condition stays a cube.
-                bdd imp = m->Bdd_one_implicant(r);
-                std::vector<bdd> parts{imp};
-                for (const bdd& c : disjoint_cubes(m, m->Bdd_not(imp))) parts.push_back(c);
-                for (const bdd& p : parts) {
+                for (const bdd& p : implicant_split(m, m->Bdd_one_implicant(r))) {
                     bdd next = m->Bdd_and(g, p);
                     if (m->Bdd_is_zero_tautologic(m->Bdd_and(assumed, next))) continue;
                     std::cerr << "   empilement de " << sop(m, next) << std::endl;
