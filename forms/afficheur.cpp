@@ -188,7 +188,7 @@ void OFD_afficheur::activation(std::string* lines, int n,
             // Sleeps in FLTK until an event comes or the short timeout
             // ends, as the "Messages" window does: an open viewer takes
             // no core.
-            Fl::wait(0.005);
+            Fl::wait(forms_idle_wait);
             Fl_Widget* w = Fl::readqueue();
             // A close by the window manager or Escape hides the window
             // (and may queue it): that ends the viewer as CANCEL does.

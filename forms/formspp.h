@@ -16,6 +16,11 @@
 #include <list>
 #include <string>
 
+// The forms windows that poll their buttons wait in FLTK at most this long
+// (seconds) for an event before they poll again: idle, they take no core;
+// a press is still read at once.
+constexpr double forms_idle_wait = 0.005;
+
 // ---- Dialogs (modal: each returns once the user has answered) -------------
 void fl_show_Smessages(const std::string& text);
 void fl_show_Salert(const std::string& text);

@@ -51,7 +51,7 @@ void fl_show_Sbigmessages(const std::string& text, int n)
 
     for (;;) {
         // Sleeps in FLTK until an event comes or the short timeout ends.
-        Fl::wait(0.005);
+        Fl::wait(forms_idle_wait);
         Fl_Widget* w = Fl::readqueue();
         // A close by the window manager or Escape hides the window and
         // queues it: that is a "Quit".

@@ -8,13 +8,6 @@
 
 #include <utility>
 
-namespace {
-
-// Longest sleep of one poll while the input panel waits for a button.
-constexpr double wait_seconds = 0.005;
-
-}  // namespace
-
 using panel_widgets::light_browser;
 using panel_widgets::panel_button;
 using panel_widgets::panel_text;
@@ -68,7 +61,7 @@ void OFD_simulator_input::check(int* init, int* quit, int* values)
     for (;;) {
         // Sleep in FLTK until an event or a few milliseconds have passed:
         // the wait takes no busy core, and a press is still read at once.
-        Fl::wait(wait_seconds);
+        Fl::wait(forms_idle_wait);
         Fl_Widget* w = Fl::readqueue();
         // A close by the window manager or Escape hides the window and
         // queues it; a hidden window can never deliver a button, so both
