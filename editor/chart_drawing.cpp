@@ -11,15 +11,17 @@
 #include <string>
 #include <vector>
 
+#include "editor_internal.h"
 #include "visusynccharts.h"
+
+using editor_internal::black;
+using editor_internal::green;
+using editor_internal::red;
+using editor_internal::white;
+using editor_internal::yellow;
 
 namespace {
 
-const unsigned black = 56;
-const unsigned white = 255;
-const unsigned red = 88;
-const unsigned yellow = 95;
-const unsigned green = 63;
 const int font = 8;
 const unsigned align_center = 0;
 const unsigned align_left = 4;

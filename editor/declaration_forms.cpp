@@ -10,6 +10,7 @@
 
 #include "OFD_declaration_forms.h"
 #include "Stringpp.h"
+#include "editor_internal.h"
 #include "formspp.h"
 #include "visusynccharts.h"
 
@@ -30,6 +31,13 @@ int corvel_nom_correct(std::string const& name)
     return checkvarname_with_pre_underscore(name) && !corvel_mot_cle(name) ? 1 : 0;
 }
 
+using editor_internal::dialog_title;
+using editor_internal::dialog_wait;
+using editor_internal::dialog_window;
+using editor_internal::form_button;
+using editor_internal::form_input;
+using editor_internal::labelled;
+
 namespace {
 
 void internal_deactivate(Fl_Window* parent)
@@ -42,40 +50,6 @@ void internal_reactivate(Fl_Window* parent)
     if (parent != nullptr) parent->activate();
 }
 
-// Waits for the next widget of a dialog; a closed window is its cancel.
-Fl_Widget* internal_wait(Fl_Window* window, Fl_Widget* cancel)
-{
-    for (;;) {
-        Fl::wait(editor_idle_wait);
-        Fl_Widget* w = Fl::readqueue();
-        if (w == window || !window->shown()) w = cancel;
-        if (w != nullptr) return w;
-    }
-}
-
-Fl_Window* internal_window(int w, int h)
-{
-    Fl_Window* window = new Fl_Window(w, h);
-    new Fl_Box(FL_UP_BOX, 0, 0, w, h, "");
-    return window;
-}
-
-void internal_title(int x, int y, int w, int h, std::string const& text)
-{
-    Fl_FormsText* t = fl_add_Stext(FL_NO_BOX, x, y, w, h, text);
-    t->align(FL_ALIGN_CENTER | FL_ALIGN_INSIDE);
-    t->labelfont(1);
-    t->labelsize(12);
-}
-
-template <class W>
-W* internal_label(W* w, int font)
-{
-    w->labelfont(font);
-    w->labelsize(12);
-    return w;
-}
-
 Fl_Browser* internal_browser(int x, int y, int w, int h)
 {
     Fl_Browser* b = new Fl_Browser(x, y, w, h);
@@ -85,19 +59,9 @@ Fl_Browser* internal_browser(int x, int y, int w, int h)
     return b;
 }
 
-Fl_Input* internal_input(int x, int y, int w, int h, const char* label)
-{
-    return internal_label(new Fl_Input(x, y, w, h, label), 8);
-}
-
-Fl_Button* internal_button(int x, int y, int w, int h, const char* label, int font)
-{
-    return internal_label(new Fl_Button(x, y, w, h, label), font);
-}
-
 Fl_Choice* internal_choice(int x, int y, int w, int h, const char* label)
 {
-    Fl_Choice* c = internal_label(new Fl_Choice(x, y, w, h, label), 8);
+    Fl_Choice* c = labelled(new Fl_Choice(x, y, w, h, label), 8);
     c->textfont(8);
     c->textsize(12);
     return c;
@@ -159,14 +123,14 @@ OFD_IO_form::OFD_IO_form(Fl_Window* parent, int kind, std::string title, int cou
                          std::string const* types)
     : parent_window(parent), model_kind(kind), edited(new std::list<cvl_declaration_variables>)
 {
-    window = internal_window(590, 360);
-    internal_title(30, 20, 260, 30, title + " monitor");
-    name_input = internal_input(10, 60, 200, 30, nullptr);
+    window = dialog_window(590, 360);
+    dialog_title(30, 20, 260, 30, title + " monitor");
+    name_input = form_input(10, 60, 200, 30, nullptr);
     type_choice = internal_choice(250, 60, 80, 30, "Type");
-    add_button = internal_button(40, 150, 80, 40, "add signal", 8);
-    del_button = internal_button(160, 150, 80, 40, "del signal", 8);
-    ok_button = internal_button(60, 280, 40, 40, "OK", 1);
-    cancel_button = internal_button(170, 280, 60, 40, "cancel", 1);
+    add_button = form_button(40, 150, 80, 40, "add signal", 8);
+    del_button = form_button(160, 150, 80, 40, "del signal", 8);
+    ok_button = form_button(60, 280, 40, 40, "OK", 1);
+    cancel_button = form_button(170, 280, 60, 40, "cancel", 1);
     browser = internal_browser(350, 20, 230, 330);
     window->end();
     if (model_kind == 2 || model_kind == 3) internal_choice_item(type_choice, "pure");
@@ -199,7 +163,7 @@ int OFD_IO_form::activation()
     internal_show(window, parent_window);
     Fl_Widget* w;
     do {
-        w = internal_wait(window, cancel_button);
+        w = dialog_wait(window, cancel_button);
         if (w == add_button) internal_add();
         else if (w == del_button) internal_delete_selected(browser);
     } while (w != ok_button && w != cancel_button);
@@ -223,13 +187,13 @@ int OFD_IO_form::activation()
 OFD_TYPE_form::OFD_TYPE_form(Fl_Window* parent, int type_count, std::string const* types)
     : parent_window(parent), edited(new std::list<std::string>)
 {
-    window = internal_window(590, 360);
-    internal_title(30, 20, 260, 30, "Types monitor");
-    name_input = internal_input(10, 60, 200, 30, nullptr);
-    add_button = internal_button(40, 150, 80, 40, "add type", 8);
-    del_button = internal_button(160, 150, 80, 40, "del type", 8);
-    ok_button = internal_button(60, 280, 40, 40, "OK", 1);
-    cancel_button = internal_button(170, 280, 60, 40, "cancel", 1);
+    window = dialog_window(590, 360);
+    dialog_title(30, 20, 260, 30, "Types monitor");
+    name_input = form_input(10, 60, 200, 30, nullptr);
+    add_button = form_button(40, 150, 80, 40, "add type", 8);
+    del_button = form_button(160, 150, 80, 40, "del type", 8);
+    ok_button = form_button(60, 280, 40, 40, "OK", 1);
+    cancel_button = form_button(170, 280, 60, 40, "cancel", 1);
     browser = internal_browser(350, 20, 230, 330);
     window->end();
     for (int i = 0; i < type_count && types != nullptr; i++) fl_add_browser_Sline(browser, types[i]);
@@ -254,7 +218,7 @@ int OFD_TYPE_form::activation()
     internal_show(window, parent_window);
     Fl_Widget* w;
     do {
-        w = internal_wait(window, cancel_button);
+        w = dialog_wait(window, cancel_button);
         if (w == add_button) internal_add();
         else if (w == del_button) internal_delete_selected(browser);
     } while (w != ok_button && w != cancel_button);
@@ -289,15 +253,15 @@ OFD_CONSTANT_form::OFD_CONSTANT_form(Fl_Window* parent, int kind, int count,
         return;
     }
     edited = new std::list<cvl_declaration_constants>;
-    window = internal_window(590, 360);
-    internal_title(30, 20, 260, 30, " Constant monitor");
+    window = dialog_window(590, 360);
+    dialog_title(30, 20, 260, 30, " Constant monitor");
     type_choice = internal_choice(40, 60, 80, 30, "Type");
-    name_input = internal_input(130, 60, 200, 30, nullptr);
-    value_input = internal_input(130, 100, 200, 30, "value");
-    add_button = internal_button(40, 150, 80, 40, "add signal", 8);
-    del_button = internal_button(160, 150, 80, 40, "del signal", 8);
-    ok_button = internal_button(60, 280, 40, 40, "OK", 1);
-    cancel_button = internal_button(170, 280, 60, 40, "cancel", 1);
+    name_input = form_input(130, 60, 200, 30, nullptr);
+    value_input = form_input(130, 100, 200, 30, "value");
+    add_button = form_button(40, 150, 80, 40, "add signal", 8);
+    del_button = form_button(160, 150, 80, 40, "del signal", 8);
+    ok_button = form_button(60, 280, 40, 40, "OK", 1);
+    cancel_button = form_button(170, 280, 60, 40, "cancel", 1);
     browser = internal_browser(350, 20, 230, 330);
     window->end();
     for (int i = 0; i < type_count; i++) internal_choice_item(type_choice, types[i]);
@@ -356,7 +320,7 @@ int OFD_CONSTANT_form::activation()
     internal_show(window, parent_window);
     Fl_Widget* w;
     do {
-        w = internal_wait(window, cancel_button);
+        w = dialog_wait(window, cancel_button);
         if (w == add_button) internal_add();
         else if (w == del_button) internal_delete_selected(browser);
     } while (w != ok_button && w != cancel_button);
@@ -397,7 +361,7 @@ OFD_FUNCTION_form::OFD_FUNCTION_form(Fl_Window* parent, int kind, int count,
       model_kind(kind),
       edited(nullptr)
 {
-    window = internal_window(690, 360);
+    window = dialog_window(690, 360);
     return_choice = internal_choice(90, 100, 190, 30, "Return type");
     if (type_count <= 0 || types == nullptr) {
         fl_show_message("", "DEFINE TYPES FIRST!", "");
@@ -405,15 +369,15 @@ OFD_FUNCTION_form::OFD_FUNCTION_form(Fl_Window* parent, int kind, int count,
         return;
     }
     edited = new std::list<cvl_declaration_functions>;
-    internal_title(120, 20, 260, 30, "functions monitor");
-    name_input = internal_input(90, 60, 190, 30, "function name");
-    add_function_button = internal_button(80, 140, 80, 40, "add function", 8);
-    del_function_button = internal_button(200, 140, 80, 40, "del function", 8);
+    dialog_title(120, 20, 260, 30, "functions monitor");
+    name_input = form_input(90, 60, 190, 30, "function name");
+    add_function_button = form_button(80, 140, 80, 40, "add function", 8);
+    del_function_button = form_button(200, 140, 80, 40, "del function", 8);
     param_choice = internal_choice(90, 200, 190, 30, "param type");
-    add_param_button = internal_button(80, 240, 80, 40, "add param", 8);
-    del_param_button = internal_button(200, 240, 80, 40, "del param", 8);
-    ok_button = internal_button(90, 300, 40, 40, "OK", 1);
-    cancel_button = internal_button(200, 300, 60, 40, "cancel", 1);
+    add_param_button = form_button(80, 240, 80, 40, "add param", 8);
+    del_param_button = form_button(200, 240, 80, 40, "del param", 8);
+    ok_button = form_button(90, 300, 40, 40, "OK", 1);
+    cancel_button = form_button(200, 300, 60, 40, "cancel", 1);
     browser = internal_browser(340, 20, 330, 330);
     window->end();
     for (int i = 0; i < type_count; i++) {
@@ -470,7 +434,7 @@ int OFD_FUNCTION_form::activation()
     internal_show(window, parent_window);
     Fl_Widget* w;
     do {
-        w = internal_wait(window, cancel_button);
+        w = dialog_wait(window, cancel_button);
         if (w == add_function_button) internal_add_function();
         else if (w == del_function_button) internal_delete_selected(browser);
         else if (w == add_param_button) internal_add_param();

@@ -9,6 +9,7 @@
 
 #include "OFD_element_forms.h"
 #include "Stringpp.h"
+#include "editor_internal.h"
 #include "formspp.h"
 #include "visusynccharts.h"
 
@@ -22,13 +23,6 @@ Fl_FormsText* new_text(int x, int y, int w, int h, const char* label)
     t->align(FL_ALIGN_CENTER);
     t->labelfont(1);
     return t;
-}
-
-Fl_Window* new_dialog_window(int w, int h)
-{
-    Fl_Window* win = new Fl_Window(w, h);
-    new Fl_Box(FL_UP_BOX, 0, 0, w, h, "");
-    return win;
 }
 
 // The nested polling loop shared by both editors; answers the button that
@@ -128,7 +122,7 @@ OFD_star_form::OFD_star_form(Fl_Window* parent, cvl_tpen_etat const& state)
     : parent_window(parent), edited(state)
 {
     Fl_Group* current = Fl_Group::current();
-    window = new_dialog_window(300, 570);
+    window = editor_internal::dialog_window(300, 570);
     type_text = new_text(70, 25, 50, 20, "Type");
     normal_button = new Fl_Button(130, 20, 30, 30, "N");
     normal_button->type(FL_RADIO_BUTTON);
@@ -231,7 +225,7 @@ OFD_trans_form::OFD_trans_form(Fl_Window* parent, cvl_tpen_transition const& tra
     : parent_window(parent), edited(transition), picked_kind(-1)
 {
     Fl_Group* current = Fl_Group::current();
-    window = new_dialog_window(460, 360);
+    window = editor_internal::dialog_window(460, 360);
     actions_text = new_text(80, 120, 80, 20, "Actions");
     bool rich = model_kind == 2 || model_kind == 3;
     trigger_input = new Fl_Input(90, rich ? 70 : 40, 340, 30, "Condition");

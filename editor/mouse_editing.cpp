@@ -10,15 +10,12 @@
 
 #include "OFD_element_forms.h"
 #include "Stringpp.h"
+#include "editor_internal.h"
 #include "visusynccharts.h"
 
-namespace {
-
-const unsigned black = 56;
-const unsigned white = 255;
-const unsigned red = 88;
-
-}  // namespace
+using editor_internal::black;
+using editor_internal::red;
+using editor_internal::white;
 
 // ---- Hit tests -------------------------------------------------------------------
 

@@ -15,10 +15,17 @@
 
 #include "OFD_declaration_forms.h"
 #include "Stringpp.h"
+#include "editor_internal.h"
 #include "formspp.h"
 #include "visusynccharts.h"
 
 std::string OFD_PROG_form::chart_directory = ".";
+
+using editor_internal::dialog_title;
+using editor_internal::dialog_wait;
+using editor_internal::dialog_window;
+using editor_internal::form_button;
+using editor_internal::form_input;
 
 namespace {
 
@@ -27,22 +34,6 @@ std::string internal_real(std::string const& dir)
 {
     char buf[PATH_MAX];
     return realpath(dir.c_str(), buf) != nullptr ? std::string(buf) : std::string();
-}
-
-Fl_Button* internal_button(int x, int y, int w, int h, const char* label, int font)
-{
-    Fl_Button* b = new Fl_Button(x, y, w, h, label);
-    b->labelfont(font);
-    b->labelsize(12);
-    return b;
-}
-
-Fl_Input* internal_input(int x, int y, int w, int h, const char* label)
-{
-    Fl_Input* i = new Fl_Input(x, y, w, h, label);
-    i->labelfont(8);
-    i->labelsize(12);
-    return i;
 }
 
 std::list<cvl_declaration_variables> internal_list(cvl_declaration_variables const* a, int n)
@@ -70,20 +61,16 @@ OFD_PROG_form::OFD_PROG_form(Fl_Window* parent, std::string title, int count,
                              cvl_declaration_progs const* entries)
     : parent_window(parent), edited(new std::list<cvl_declaration_progs>)
 {
-    window = new Fl_Window(660, 300);
-    new Fl_Box(FL_UP_BOX, 0, 0, 660, 300, "");
-    Fl_FormsText* t = fl_add_Stext(FL_NO_BOX, 60, 25, 260, 30, title + " monitor");
-    t->align(FL_ALIGN_CENTER | FL_ALIGN_INSIDE);
-    t->labelfont(1);
-    t->labelsize(12);
-    module_input = internal_input(80, 60, 250, 30, "Module name");
-    file_input = internal_input(80, 90, 250, 30, "File name");
-    path_input = internal_input(80, 120, 250, 30, "Path");
-    browse_button = internal_button(340, 60, 50, 90, "browse", 8);
-    add_button = internal_button(100, 160, 80, 40, "add run", 8);
-    del_button = internal_button(230, 160, 80, 40, "del run", 8);
-    ok_button = internal_button(120, 230, 40, 40, "OK", 1);
-    cancel_button = internal_button(240, 230, 60, 40, "cancel", 1);
+    window = dialog_window(660, 300);
+    dialog_title(60, 25, 260, 30, title + " monitor");
+    module_input = form_input(80, 60, 250, 30, "Module name");
+    file_input = form_input(80, 90, 250, 30, "File name");
+    path_input = form_input(80, 120, 250, 30, "Path");
+    browse_button = form_button(340, 60, 50, 90, "browse", 8);
+    add_button = form_button(100, 160, 80, 40, "add run", 8);
+    del_button = form_button(230, 160, 80, 40, "del run", 8);
+    ok_button = form_button(120, 230, 40, 40, "OK", 1);
+    cancel_button = form_button(240, 230, 60, 40, "cancel", 1);
     browser = new Fl_Browser(400, 20, 250, 270);
     browser->type(FL_HOLD_BROWSER);
     browser->format_char(0);
@@ -182,12 +169,7 @@ int OFD_PROG_form::activation()
     fl_show_form(window, 1, 2, "");
     Fl_Widget* w;
     do {
-        for (;;) {
-            Fl::wait(editor_idle_wait);
-            w = Fl::readqueue();
-            if (w == window || !window->shown()) w = cancel_button;
-            if (w != nullptr) break;
-        }
+        w = dialog_wait(window, cancel_button);
         if (w == add_button) {
             internal_add();
         } else if (w == del_button) {
