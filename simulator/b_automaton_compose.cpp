@@ -8,6 +8,7 @@
 #include "b_autom_dec.h"
 #include "b_automaton.h"
 #include "b_automaton_connector.h"
+#include "b_automaton_writers_util.h"
 #include "list.h"
 
 // ---------------------------------------------------------------------------
@@ -51,6 +52,8 @@ std::ostream& operator<<(std::ostream& os, const b_automaton_connector& c)
 // ---------------------------------------------------------------------------
 // The names of a composition
 
+using automaton_writers::prefixed;
+
 namespace {
 
 enum group { g_state, g_next, g_input, g_output, g_local };
@@ -69,8 +72,6 @@ struct composition_plan {
     std::vector<int> initial;
     std::vector<port> ports;  // every group position of every component
 };
-
-std::string prefixed(const std::string& p, const std::string& x) { return p + "_" + x; }
 
 bool append_unique(std::vector<std::string>& v, const std::string& x)
 {

@@ -16,8 +16,6 @@ using namespace automaton_writers;
 
 namespace {
 
-void line(std::ostream& os) { os << std::endl; }
-
 // Names of the C, Arduino and C# code, all decided before writing.
 //   M_x for every variable x; pointer parameters for the outputs; one
 //   holder per latch for its next value, so that every register is loaded
@@ -33,8 +31,6 @@ struct code_names {
     std::vector<std::string> locals;     // M_x of the automaton's locals among work
     std::set<std::string> used;
 };
-
-std::string prefixed(const std::string& M, const std::string& x) { return M + "_" + x; }
 
 bool code_names_for(b_automaton& a, const std::string& M, const char* writer, lang l,
                     code_names& n, const std::vector<std::string>& plain_reserved)

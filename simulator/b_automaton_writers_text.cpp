@@ -14,8 +14,6 @@ using namespace automaton_writers;
 
 namespace {
 
-void line(std::ostream& os) { os << std::endl; }
-
 std::string join(const std::string* names, int n, const char* sep = ", ")
 {
     std::string s;

@@ -5,6 +5,7 @@
 // before writing (dated, loop-free, names the target takes), fresh names
 // for what a writer adds, and the compaction of node-array indices.
 
+#include <ostream>
 #include <set>
 #include <string>
 #include <unordered_set>
@@ -15,6 +16,12 @@
 namespace automaton_writers {
 
 enum class lang { c, cpp, csharp, lustre, vhdl, latex, blif };
+
+// Ends a line of the written text.
+inline void line(std::ostream& os) { os << std::endl; }
+
+// x under the prefix p: "p_x".
+inline std::string prefixed(const std::string& p, const std::string& x) { return p + "_" + x; }
 
 // The names of each group, for lookups in constant time.
 struct name_groups {

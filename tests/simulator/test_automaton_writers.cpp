@@ -61,7 +61,7 @@ circuit_text shift_register()
     return c;
 }
 
-circuit_text counter()
+circuit_text clearable_counter()
 {
     // A local read by another local, and outputs read by nothing else.
     circuit_text c;
@@ -148,7 +148,7 @@ struct named_circuit {
     circuit_text (*make)();
 };
 
-const named_circuit circuits[] = {{"shift", shift_register}, {"counter", counter},
+const named_circuit circuits[] = {{"shift", shift_register}, {"counter", clearable_counter},
                                   {"constants", constants},  {"readout", read_back},
                                   {"feedback", feedback},    {"mix", mix},
                                   {"bare", bare}};
