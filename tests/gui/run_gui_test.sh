@@ -6,8 +6,27 @@ set -u
 # GUI_TIME_FACTOR (default 1) stretches the bound for slower builds.
 limit=$(( $1 * ${GUI_TIME_FACTOR:-1} )); shift
 work=$(mktemp -d)
+# xvfb_gone: the server has ended (a zombie counts: it is only waited for)
+xvfb_gone() {
+  local st
+  st=$(cut -d' ' -f3 "/proc/$xpid/stat" 2>/dev/null) || return 0
+  [ -z "$st" ] || [ "$st" = Z ]
+}
+# The server is asked to stop, and killed if it has not within 5 s: a
+# server that hangs on its way out must not hold the test to CTest's limit.
 cleanup() {
-  [ -n "${xpid:-}" ] && kill "$xpid" 2>/dev/null && wait "$xpid" 2>/dev/null
+  if [ -n "${xpid:-}" ]; then
+    kill "$xpid" 2>/dev/null
+    for _ in $(seq 1 50); do
+      xvfb_gone && break
+      sleep 0.1
+    done
+    if ! xvfb_gone; then
+      echo "run_gui_test: Xvfb still running 5 s after TERM: killed" >&2
+      kill -KILL "$xpid" 2>/dev/null
+    fi
+    wait "$xpid" 2>/dev/null
+  fi
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -27,4 +46,7 @@ export GUI_TEST_DIR="$work"
 timeout --kill-after=5 "$limit" "$@"
 rc=$?
 [ $rc = 124 ] && echo "GUI test timed out after ${limit}s" >&2
+# Said on every run, so that the log of a test stopped by CTest shows
+# whether the command itself had ended.
+echo "run_gui_test: command ended with status $rc" >&2
 exit $rc
