@@ -365,7 +365,7 @@ void cvl_tpen_fichier::put_strl5_handling_star(std::ostream& os, int s, int comp
         cvl_tpen_transition const& t = transitions_[i];
         int kind = t.mon_type_trans();
         // A case or a suspension that never holds is left out.
-        if (!can_hold(t.ma_receptivite()) && kind != 3) continue;
+        if (kind != 3 && !can_hold(t.ma_receptivite())) continue;
         if (t.mon_ident_etat_amont() == s) {
             if (kind == 0 && model == 3)
                 weak.push_back(i);

@@ -157,10 +157,8 @@ class OFD_PROG_form {
 
   // Directory of the chart being edited ("." until it is loaded or saved).
   static std::string chart_directory;
-  // The file that a run's chart is read from; why is left empty (no path
-  // is refused).
-  static std::string run_chart_file(std::string const& path, std::string const& file,
-                                    std::string& why);
+  // The file that a run's chart is read from.
+  static std::string run_chart_file(std::string const& path, std::string const& file);
 
  private:
   struct line_entry {

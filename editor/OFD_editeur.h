@@ -61,7 +61,8 @@ class OFD_editeur {
   void internal_menu_io();
   void internal_new(int kind);
   void internal_name();
-  void internal_save();
+  // 1 when the chart file was written (0: cancelled or failed).
+  int internal_save();
   void internal_export_xfig();
   void internal_zoom(int step);
   void internal_redraw_sliders();

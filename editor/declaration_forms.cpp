@@ -31,6 +31,7 @@ int corvel_nom_correct(std::string const& name)
     return checkvarname_with_pre_underscore(name) && !corvel_mot_cle(name) ? 1 : 0;
 }
 
+using editor_internal::dialog_browser;
 using editor_internal::dialog_title;
 using editor_internal::dialog_wait;
 using editor_internal::dialog_window;
@@ -48,15 +49,6 @@ void internal_deactivate(Fl_Window* parent)
 void internal_reactivate(Fl_Window* parent)
 {
     if (parent != nullptr) parent->activate();
-}
-
-Fl_Browser* internal_browser(int x, int y, int w, int h)
-{
-    Fl_Browser* b = new Fl_Browser(x, y, w, h);
-    b->type(FL_HOLD_BROWSER);
-    // Lines show as written.
-    b->format_char(0);
-    return b;
 }
 
 Fl_Choice* internal_choice(int x, int y, int w, int h, const char* label)
@@ -131,7 +123,7 @@ OFD_IO_form::OFD_IO_form(Fl_Window* parent, int kind, std::string title, int cou
     del_button = form_button(160, 150, 80, 40, "del signal", 8);
     ok_button = form_button(60, 280, 40, 40, "OK", 1);
     cancel_button = form_button(170, 280, 60, 40, "cancel", 1);
-    browser = internal_browser(350, 20, 230, 330);
+    browser = dialog_browser(350, 20, 230, 330);
     window->end();
     if (model_kind == 2 || model_kind == 3) internal_choice_item(type_choice, "pure");
     for (int i = 0; i < type_count && types != nullptr; i++) internal_choice_item(type_choice, types[i]);
@@ -194,7 +186,7 @@ OFD_TYPE_form::OFD_TYPE_form(Fl_Window* parent, int type_count, std::string cons
     del_button = form_button(160, 150, 80, 40, "del type", 8);
     ok_button = form_button(60, 280, 40, 40, "OK", 1);
     cancel_button = form_button(170, 280, 60, 40, "cancel", 1);
-    browser = internal_browser(350, 20, 230, 330);
+    browser = dialog_browser(350, 20, 230, 330);
     window->end();
     for (int i = 0; i < type_count && types != nullptr; i++) fl_add_browser_Sline(browser, types[i]);
 }
@@ -262,7 +254,7 @@ OFD_CONSTANT_form::OFD_CONSTANT_form(Fl_Window* parent, int kind, int count,
     del_button = form_button(160, 150, 80, 40, "del signal", 8);
     ok_button = form_button(60, 280, 40, 40, "OK", 1);
     cancel_button = form_button(170, 280, 60, 40, "cancel", 1);
-    browser = internal_browser(350, 20, 230, 330);
+    browser = dialog_browser(350, 20, 230, 330);
     window->end();
     for (int i = 0; i < type_count; i++) internal_choice_item(type_choice, types[i]);
     type_choice->value(0);
@@ -378,7 +370,7 @@ OFD_FUNCTION_form::OFD_FUNCTION_form(Fl_Window* parent, int kind, int count,
     del_param_button = form_button(200, 240, 80, 40, "del param", 8);
     ok_button = form_button(90, 300, 40, 40, "OK", 1);
     cancel_button = form_button(200, 300, 60, 40, "cancel", 1);
-    browser = internal_browser(340, 20, 330, 330);
+    browser = dialog_browser(340, 20, 330, 330);
     window->end();
     for (int i = 0; i < type_count; i++) {
         internal_choice_item(return_choice, types[i]);

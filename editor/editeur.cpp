@@ -460,9 +460,7 @@ int OFD_editeur::internal_may_discard()
                        " has changed since it was last saved.\nSave it before it is closed?";
     switch (fl_choice("%s", "Cancel", "Save", "Discard", text.c_str())) {
     case 1:
-        internal_save();
-        // Still changed: the save was cancelled or failed.
-        return chart_text(chart) == saved_text ? 1 : 0;
+        return internal_save();
     case 2:
         return 1;
     default:
@@ -487,18 +485,18 @@ void OFD_editeur::internal_name()
     chart->def_nom_module(name);
 }
 
-void OFD_editeur::internal_save()
+int OFD_editeur::internal_save()
 {
-    if (chart == nullptr || !chart->correct_initialisation()) return;
+    if (chart == nullptr || !chart->correct_initialisation()) return 0;
     std::string module = chart->mon_nom_module();
     std::string deflt = module + ".cvl";
     std::string chosen = fl_show_Sfile_selector("save cvl file", OFD_PROG_form::chart_directory, "*.cvl", deflt);
-    if (chosen.empty()) return;
+    if (chosen.empty()) return 0;
     std::string file = chosen;
     std::string cvl = ends_with(file, ".cvl") ? file : file + ".cvl";
     if (chart->sauve(file, module) != 0) {
         report_write_failure(cvl);
-        return;
+        return 0;
     }
     OFD_PROG_form::chart_directory = directory_of(cvl);
     internal_mark_saved();
@@ -508,6 +506,7 @@ void OFD_editeur::internal_save()
         report_write_failure(base + ".ql");
     if (chart->mon_modele() == 3 && chart->export_strl5(base + ".strl", module) != 0)
         report_write_failure(base + ".strl");
+    return 1;
 }
 
 void OFD_editeur::internal_export_xfig()

@@ -18,6 +18,14 @@ Fl_Window* dialog_window(int w, int h)
     return window;
 }
 
+Fl_Browser* dialog_browser(int x, int y, int w, int h)
+{
+    Fl_Browser* b = new Fl_Browser(x, y, w, h);
+    b->type(FL_HOLD_BROWSER);
+    b->format_char(0);
+    return b;
+}
+
 void dialog_title(int x, int y, int w, int h, std::string const& text)
 {
     Fl_FormsText* t = fl_add_Stext(FL_NO_BOX, x, y, w, h, text);

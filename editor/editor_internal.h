@@ -3,6 +3,7 @@
 #ifndef EDITOR_INTERNAL_H
 #define EDITOR_INTERNAL_H
 
+#include <FL/Fl_Browser.H>
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Input.H>
 #include <FL/Fl_Window.H>
@@ -39,6 +40,9 @@ inline Fl_Button* form_button(int x, int y, int w, int h, const char* label, int
 
 // A dialog window of that size with its raised background.
 Fl_Window* dialog_window(int w, int h);
+
+// A dialog's list: one line selected at a time, lines shown as written.
+Fl_Browser* dialog_browser(int x, int y, int w, int h);
 
 // A dialog's bold centred title.
 void dialog_title(int x, int y, int w, int h, std::string const& text);

@@ -130,9 +130,7 @@ void visusynccharts::trans_xforms_move(int t, int x, int y)
 {
     if (!internal_valid_transition(t)) return;
     cvl_tpen_transition& tr = ma_table_transitions()[t];
-    double s = scale > 0 ? scale : 1;
-    int sx = sheet != nullptr ? sheet->x() : 0, sy = sheet != nullptr ? sheet->y() : 0;
-    double Px = (x + scale / 2 - sx + hslide) / s, Py = (y + scale / 2 - sy + vslide) / s;
+    double Px = free_x(x + scale / 2), Py = free_y(y + scale / 2);
     std::list<double> const& bends = tr.mes_points();
     int best = -1, k = 0;
     double best_d = 0;

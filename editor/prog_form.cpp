@@ -21,6 +21,7 @@
 
 std::string OFD_PROG_form::chart_directory = ".";
 
+using editor_internal::dialog_browser;
 using editor_internal::dialog_title;
 using editor_internal::dialog_wait;
 using editor_internal::dialog_window;
@@ -45,10 +46,8 @@ std::list<cvl_declaration_variables> internal_list(cvl_declaration_variables con
 
 }  // namespace
 
-std::string OFD_PROG_form::run_chart_file(std::string const& path, std::string const& file,
-                                          std::string& why)
+std::string OFD_PROG_form::run_chart_file(std::string const& path, std::string const& file)
 {
-    why.clear();
     // Reading a run's chart only reads a file the user named, so any path
     // is taken: an absolute one as it is, a relative one from the chart's
     // own directory.
@@ -71,9 +70,7 @@ OFD_PROG_form::OFD_PROG_form(Fl_Window* parent, std::string title, int count,
     del_button = form_button(230, 160, 80, 40, "del run", 8);
     ok_button = form_button(120, 230, 40, 40, "OK", 1);
     cancel_button = form_button(240, 230, 60, 40, "cancel", 1);
-    browser = new Fl_Browser(400, 20, 250, 270);
-    browser->type(FL_HOLD_BROWSER);
-    browser->format_char(0);
+    browser = dialog_browser(400, 20, 250, 270);
     window->end();
     for (int i = 0; i < count && entries != nullptr; i++) {
         line_entry e{entries[i].nom_module(), entries[i].chemin(), entries[i].nom_fichier()};
@@ -112,11 +109,8 @@ void OFD_PROG_form::internal_add()
         fl_show_Smessages("\"" + f + "\"\n is not a correct file name for a RUN");
         return;
     }
-    std::string why;
-    if (p.find('"') != std::string::npos) why = "the path \"" + p + "\" holds a double quote";
-    else run_chart_file(p, f, why);
-    if (!why.empty()) {
-        fl_show_Smessages("RUN REFUSED:\n" + why);
+    if (p.find('"') != std::string::npos) {
+        fl_show_Smessages("RUN REFUSED:\nthe path \"" + p + "\" holds a double quote");
         return;
     }
     line_entry e{m, p, f};
@@ -157,9 +151,7 @@ void OFD_PROG_form::internal_browse()
         rel = dir;
     path_input->value(rel.c_str());
     file_input->value(f.c_str());
-    std::string why;
-    std::string file = run_chart_file(rel, f, why);
-    std::unique_ptr<visusynccharts> c(file.empty() ? nullptr : parse_visusynccharts(file, 0));
+    std::unique_ptr<visusynccharts> c(parse_visusynccharts(run_chart_file(rel, f), 0));
     module_input->value(c ? c->mon_nom_module().c_str() : f.c_str());
 }
 
@@ -186,9 +178,8 @@ int OFD_PROG_form::activation()
     edited->clear();
     if (w == ok_button) {
         for (line_entry const& e : lines) {
-            std::string why;
-            std::string file = run_chart_file(e.path, e.file, why);
-            std::unique_ptr<visusynccharts> c(file.empty() ? nullptr : parse_visusynccharts(file, 0));
+            std::string file = run_chart_file(e.path, e.file);
+            std::unique_ptr<visusynccharts> c(parse_visusynccharts(file, 0));
             if (c) {
                 edited->push_back(cvl_declaration_progs(
                     e.path, e.file, e.module, internal_list(c->ma_table_inputs(), c->nbr_inputs()), {},
@@ -207,10 +198,9 @@ int OFD_PROG_form::activation()
                 }
             std::string shown = e.path + "/" + e.file + ".cvl";
             struct stat st;
-            if (why.empty())
-                why = stat(file.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)
-                          ? "File not found: " + shown + " !"
-                          : "Parsing Error about file: " + shown + " !";
+            std::string why = stat(file.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)
+                                  ? "File not found: " + shown + " !"
+                                  : "Parsing Error about file: " + shown + " !";
             fl_show_Smessages(why + (known ? "\n  run kept in Run Table with its former interface ..."
                                            : "\n  run kept in Run Table without an interface ..."));
             edited->push_back(run);

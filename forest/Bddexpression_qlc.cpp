@@ -18,14 +18,7 @@
 namespace {
 
 using forest_internal::handle_present;
-
-long late_of(const Bddexpression& e)
-{
-    Bddexpressionwood* w = e.wood;
-    long i = w->pbddman->Bdd_if_index(e.bddvar);
-    if (i < 0 || i >= w->nb_bdd_vars_used) return 0;
-    return w->late_dates[i];
-}
+using forest_internal::own_late_date;
 
 // Writes text after a comment head; every further line of it is a comment
 // too, so that the text never mixes code into the expressions section.
@@ -106,7 +99,7 @@ void Bddexpression::put_qlc_0_3_0(std::ostream& os, long* renaming, int opt)
 {
     if (wood == nullptr || wood->pbddman == nullptr) return;
     if (!handle_present(bddvar) || !handle_present(bddexp)) return;
-    os << early_date << " " << late_of(*this) << std::endl;
+    os << early_date << " " << own_late_date(*this) << std::endl;
     qlc_cover(os, wood->pbddman, renaming, bddvar, bddexp, opt);
 }
 
@@ -114,7 +107,7 @@ void Bddexpression::put_qlc_2_0_4(std::ostream& os, long* renaming)
 {
     if (wood == nullptr || wood->pbddman == nullptr || !handle_present(bddvar)) return;
     long v = wood->pbddman->Bdd_if_index(bddvar);
-    os << early_date << " " << late_of(*this) << " " << renaming[v] << ":";
+    os << early_date << " " << own_late_date(*this) << " " << renaming[v] << ":";
     if (handle_present(bddexp))
         os << bddexp.node()->local_id() << "," << bddexp.link_type();
     else

@@ -28,24 +28,8 @@
 namespace {
 
 using forest_internal::handle_present;
-
-// Index of e's left variable in its own forest, or -1 when that forest does
-// not mirror it.
-long left_index_in_wood(const Bddexpression* e)
-{
-    Bddexpressionwood* w = e->wood;
-    if (w == nullptr || w->pbddman == nullptr || !handle_present(e->bddvar)) return -1;
-    long i = w->pbddman->Bdd_if_index(e->bddvar);
-    if (i < 0 || i >= w->nb_bdd_vars_used) return -1;
-    return i;
-}
-
-// The late date that e's own forest holds for e's variable.
-long late_date_of(const Bddexpression* e)
-{
-    long i = left_index_in_wood(e);
-    return i < 0 ? 0 : e->wood->late_dates[i];
-}
+using forest_internal::left_index_in_wood;
+using forest_internal::own_late_date;
 
 void deep_walk_warning(const char* walk, const char* second_line)
 {
@@ -182,7 +166,7 @@ struct dating_snapshot {
                     // do not change.
                     if (foreign_late.empty()) foreign_late.assign(n, 0);
                     left[i] = -2;
-                    foreign_late[i] = late_date_of(e);
+                    foreign_late[i] = own_late_date(*e);
                 }
                 for (long d : e->dependances)
                     if (d >= 0 && d < n) dp.push_back(d);
@@ -413,7 +397,7 @@ long Bddexpressionwood::compute_dates(std::list<long>& indices)
         if (exp_table[i] != nullptr) {
             const Bddexpression* e = exp_table[i];
             for (long d : e->dependances)
-                if (d < nb_bdd_vars_used) propagation_walk(gl, d, late_date_of(e) + 1, stack);
+                if (d < nb_bdd_vars_used) propagation_walk(gl, d, own_late_date(*e) + 1, stack);
         }
     }
     return nb_level;
@@ -819,7 +803,7 @@ long pert_original(long count, At at)
         long x = equation_index(e, m);
         if (x < 0) continue;
         early[x] = e.early_date;
-        late[x] = late_date_of(&e);
+        late[x] = own_late_date(e);
     }
     int early_flag = fixed_point(count, m, early.data(), at, true);
     int late_flag = fixed_point(count, m, late.data(), at, false);

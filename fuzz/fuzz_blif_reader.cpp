@@ -5,8 +5,6 @@
 // outputs of that step. A file the reader refuses ends in exit(1), which
 // comes back here as an exception (fuzz_support.h).
 
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>

@@ -6,8 +6,6 @@
 // process.
 
 #include <stdint.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the tree for i386 in ./build-i386 and runs under qemu-i386 what can
-# differ by platform: every unit test program (word sizes, number
-# conversions, floating point, the shared-memory record) and one end-to-end
-# GUI test of each program (kelvane, corvel).
+# differ by platform: every unit test program that needs no display (word
+# sizes, number conversions, floating point, the shared-memory record) and
+# one end-to-end GUI test of each program (kelvane, corvel).
 #   scripts/test-i386.sh        that selection
 #   scripts/test-i386.sh --all  every test of the suite, one emulator
 #                               process per test (GUI tests included)
@@ -100,5 +100,5 @@ awk '$1 == "unit" { print $2; print $3 }' $b/i386-selection.txt |
 
 numbers=$(awk '$1 == "e2e" { print $3 }' $b/i386-selection.txt | paste -sd, -)
 echo "i386: end-to-end: $(awk '$1 == "e2e" { print $4 }' $b/i386-selection.txt | paste -sd' ' -)"
-(cd $b && ctest --output-on-failure --timeout 900 -I "0,0,0,$numbers") || status=1
+(cd $b && ctest -j"$jobs" --output-on-failure --timeout 900 -I "0,0,0,$numbers") || status=1
 exit $status

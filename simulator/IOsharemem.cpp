@@ -157,7 +157,7 @@ int IOsharemem_client::receive()
     int64_t clock = __atomic_load_n(&segment->input_clock, __ATOMIC_ACQUIRE);
     if (clock < 0) return -1;
     // The outputs of the last step go out before new inputs come in.
-    if (pending_refresh > 0 && !flush_refresh()) return 0;
+    if (!flush_refresh()) return 0;
     if (clock <= last_clock) {
         usleep(10000);
         return 0;

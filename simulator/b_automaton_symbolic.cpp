@@ -356,7 +356,7 @@ int b_automaton::evaluation_etats_suivants(bdd& assertion_param, bdd* conditions
     // starts one branch per disjoint cube of it, under that cube; a cube
     // starts one branch under no condition.
     std::vector<bdd> starts = cube_parts(m, assumed);
-    bool one_cube = starts.size() == 1 && starts[0].node() == assumed.node();
+    bool one_cube = starts.size() == 1;
     for (const bdd& c : starts) {
         Bddexpressionwood* f = new Bddexpressionwood(wood);
         f->reduce_expressions(c, keep);

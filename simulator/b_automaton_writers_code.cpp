@@ -697,17 +697,17 @@ void b_automaton::CSHARP_put(std::ostream& os, int, const std::string& module)
 // ---------------------------------------------------------------------------
 // VHDL
 
-// A registered output is a port of mode buffer: the register itself, which
-// the equations may read.
+// Every output is a port of mode out; an output the entity reads is
+// written through an internal signal (below).
 void b_automaton::VHDL_put(std::ostream& os, int type_flag, const std::string& module)
 {
     if (!ready_to_write(*this, "VHDL_put")) return;
     name_groups grp(*this);
     const std::string T = type_flag != 0 ? "std_logic" : "bit";
     const std::string G = module + "_node";
-    if (names_refused("VHDL_put", lang::vhdl, all_names(*this),
-                      {module, module + "_a", G, "array_" + G, "reset", "clk"}))
-        return;
+    const std::set<std::string> reserved = {module, module + "_a", G, "array_" + G, "reset", "clk"};
+    const std::vector<std::string> names = all_names(*this);
+    if (names_refused("VHDL_put", lang::vhdl, names, reserved)) return;
     bddpp_manager* man = manager_associe();
     // An output port can be neither read inside the entity nor be a
     // register that shows the step's value: an output read by an equation,
@@ -715,10 +715,8 @@ void b_automaton::VHDL_put(std::ostream& os, int type_flag, const std::string& m
     // fresh name. The logic defines and reads the signal, the port takes
     // its value on the falling edge, with the other outputs.
     std::set<std::string> taken_lower;
-    for (const std::string& x : all_names(*this)) taken_lower.insert(downcase(x));
-    for (const std::string& x : {module, module + "_a", G, "array_" + G, std::string("reset"),
-                                 std::string("clk")})
-        taken_lower.insert(downcase(x));
+    for (const std::string& x : names) taken_lower.insert(downcase(x));
+    for (const std::string& x : reserved) taken_lower.insert(downcase(x));
     std::set<long> latch_ends;
     for (int i = 0; i < nb_sv; i++) {
         latch_ends.insert(index_state_var(i));

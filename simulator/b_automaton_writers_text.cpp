@@ -359,20 +359,12 @@ void b_automaton::SYSTEMC_put(std::ostream& cpp, std::ostream& h, int opt,
     for (const std::string& x : all_names(*this)) used.insert(x);
     std::vector<std::string> reg(static_cast<size_t>(nb_sv));
     for (int i = 0; i < nb_sv; i++) {
-        if (grp.input.count(state_vars[i]) != 0) continue;
-        reg[i] = state_vars[i];
-        if (grp.output.count(state_vars[i]) != 0) {
-            bool seen = false;
-            for (int k = 0; k < i; k++) seen = seen || state_vars[k] == state_vars[i];
-            if (seen) continue;
-            reg[i] = fresh_name(state_vars[i] + "_reg", used);
-        }
+        const std::string& s = state_vars[i];
+        if (grp.input.count(s) != 0) continue;
+        reg[i] = grp.output.count(s) != 0 ? fresh_name(s + "_reg", used) : s;
         h << "    sc_signal<bool> " << reg[i] << ";";
         line(h);
     }
-    for (int i = 0; i < nb_sv; i++)
-        for (int k = 0; k < i && reg[i].empty(); k++)
-            if (state_vars[k] == state_vars[i]) reg[i] = reg[k];
     line(h);
     h << "    // Constructor";
     line(h);
@@ -435,7 +427,7 @@ void b_automaton::SYSTEMC_put(std::ostream& cpp, std::ostream& h, int opt,
     std::set<std::string> registered_outputs;
     for (int i = 0; i < nb_sv; i++) {
         if (reg[i].empty() || reg[i] == state_vars[i]) continue;
-        if (!registered_outputs.insert(state_vars[i]).second) continue;
+        registered_outputs.insert(state_vars[i]);
         cpp << "    bool " << state_vars[i] << " = " << reg[i] << ".read();";
         line(cpp);
     }

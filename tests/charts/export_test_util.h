@@ -70,25 +70,7 @@ inline std::vector<std::string> lines_of(std::string const& text)
 }
 
 // A fresh directory under /tmp, removed by the destructor.
-class temp_dir {
- public:
-    temp_dir()
-    {
-        char tmpl[] = "/tmp/charts_export_XXXXXX";
-        char* d = mkdtemp(tmpl);
-        path_ = d ? d : "/tmp";
-    }
-    ~temp_dir()
-    {
-        std::string cmd = "rm -rf '" + path_ + "'";
-        if (path_ != "/tmp") (void)std::system(cmd.c_str());
-    }
-    std::string file(std::string const& name) const { return path_ + "/" + name; }
-    std::string const& path() const { return path_; }
-
- private:
-    std::string path_;
-};
+using temp_dir = charttest::TempDir;
 
 // Runs a command; its exit status, with the standard error stream read back.
 inline int run_command(std::string const& cmd, std::string* err)

@@ -27,20 +27,17 @@ namespace {
 
 const char* const inner_flag = "CHARTS_WARNING_BOX_INNER";
 
-std::string gui_wrapper()
-{
-    return std::string(CHARTS_EXAMPLES_DIR) + "/../tests/gui/run_gui_test.sh";
-}
+std::string gui_dir() { return std::string(CHARTS_EXAMPLES_DIR) + "/../tests/gui"; }
+
+std::string gui_wrapper() { return gui_dir() + "/run_gui_test.sh"; }
 
 // Starts a shell that waits for a visible FLTK window other than the host,
 // focuses it and presses Return; its exit status says whether it found one.
 pid_t start_box_closer(std::string const& host_title)
 {
     std::string script =
-        "host=; for i in $(seq 1 100); do "
-        "  host=$(xdotool search --onlyvisible --name '^" + host_title +
-        "$' 2>/dev/null | head -n1); [ -n \"$host\" ] && break; sleep 0.1; "
-        "done; [ -n \"$host\" ] || exit 2; "
+        ". '" + gui_dir() + "/guilib.sh'; "
+        "host=$(search_visible 10 head --name '^" + host_title + "$') || exit 2; "
         "for i in $(seq 1 100); do "
         "  mw=$(xdotool search --onlyvisible --class '^FLTK$' 2>/dev/null | grep -vx \"$host\" | "
         "tail -n1); "
@@ -50,7 +47,7 @@ pid_t start_box_closer(std::string const& host_title)
         "done; exit 3";
     pid_t pid = fork();
     if (pid == 0) {
-        execl("/bin/sh", "sh", "-c", script.c_str(), static_cast<char*>(nullptr));
+        execl("/bin/bash", "bash", "-c", script.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     return pid;

@@ -526,6 +526,9 @@ TEST(MovMode, NearestBendPointMovesToThePointer)
     // Picked on the segment between the bend points, nearer the second.
     f.a.drag(PX(6), PY(3), PX(6.5), PY(4));
     EXPECT_EQ(points(f.chart.ma_table_transitions()[0]), (std::vector<double>{3, 3, 6.5, 4}));
+    // Dragged above and left of the sheet, the nearest one stops at its edge.
+    f.a.drag(PX(3), PY(3), PX(0) - 50, PY(0) - 50);
+    EXPECT_EQ(points(f.chart.ma_table_transitions()[0]), (std::vector<double>{0, 0, 6.5, 4}));
 }
 
 // ---- Del and Edit ---------------------------------------------------------------------

@@ -471,7 +471,6 @@ TEST(AutomatonStep, ChangesToTheForestShowAtTheNextStep)
   bddpp_manager* m = a->manager_associe();
   new Bddexpression("u", w, m->Bdd_var_by_name("u"), m->Bdd_not(m->Bdd_var_by_name("a")), 0,
                     0);
-  w->update_nb_level(0);
   ASSERT_TRUE(a->sort().empty());
   ASSERT_EQ(s.step(), 1);
   EXPECT_EQ(s.get("u"), 0);
@@ -479,7 +478,6 @@ TEST(AutomatonStep, ChangesToTheForestShowAtTheNextStep)
 
   // Same forest, same dates, new right member.
   w->exp_by_index(a->ident_associe("u"))->setBddExp(m->Bdd_var_by_name("a"));
-  w->update_nb_level(0);
   a->sort();
   ASSERT_EQ(s.step(), 1);
   EXPECT_EQ(s.get("u"), 1);

@@ -716,6 +716,7 @@ TEST_P(SymbolicStepUnderAssertion, SensitivityConditionsDecideEveryEquation)
       bdd point = cube_of(*a, v);
       if (m->Bdd_is_zero_tautologic(m->Bdd_and(m->Bdd_and(point, assertion), g))) continue;
       std::vector<int> ref = concrete_step(*a, v);
+      ASSERT_FALSE(ref.empty());
       for (long idx : defined) seen[idx].insert(ref[idx]);
     }
     for (const auto& s : seen)
