@@ -79,6 +79,14 @@ expect_rc broken 1
 grep -qx 'ERROR about loading file : broken.cvl' broken.err || fail "broken: no loading error line"
 absent broken.fig broken.strl
 [ -s broken.cvl.log ] || fail "broken: no trace file"
+# The reason names tokens as the file writes them.
+grep -qxF "syntax error, unexpected 'Star:', expecting 'Sensor:'" broken.err \
+  || fail "broken: reason was [$(head -1 broken.err)]"
+sed 's/^press: pure,$/press: pure: x,/' "$src/lamp.cvl" >colon.cvl
+run colon colon.cvl -esterel
+expect_rc colon 1
+expect_err colon "syntax error, unexpected ':', expecting ',' or ';'\nERROR about loading file : colon.cvl\n"
+absent colon.strl
 
 # A file that cannot be written: reported, no "generation of" line for
 # it, status 1; the other exports are still written.
