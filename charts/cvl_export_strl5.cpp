@@ -3,6 +3,7 @@
 // "start_" signals.
 
 #include <algorithm>
+#include <cctype>
 #include <set>
 #include <sstream>
 #include <iostream>
@@ -54,10 +55,22 @@ std::string esterel_value(cvl_declaration_constants const& c)
 }
 
 // Whether a trigger can ever hold: an empty one (or a bare priority
-// prefix) never does, as the determinism check reads it.
+// prefix) never does, as the determinism check reads it. Blanks of every
+// kind count as empty, since strl5_recept trims them all.
 bool can_hold(std::string const& trigger)
 {
     return !strl5_recept(trigger).empty();
+}
+
+// Without its leading and trailing white space of every kind (tab, line
+// end, carriage return...): a case test of only such characters is as
+// empty to Esterel as one of blanks.
+std::string trim_white(std::string const& s)
+{
+    size_t b = 0, e = s.size();
+    while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
+    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
+    return s.substr(b, e - b);
 }
 
 // Rank of a trigger in the case order: numbered, then "other"/"default",
@@ -159,7 +172,7 @@ std::string strl5_recept(std::string const& trigger)
     // comparison such as "x<3 and y>2" keeps its text.
     cvl_prefixe_priorite p = cvl_lire_prefixe(s);
     if (p.kind != 0) s = p.rest;
-    s = cancel_begin_end_spaces(s);
+    s = trim_white(s);
     if (contains(s, " or ") || contains(s, " OR ") || contains(s, " and ") ||
         contains(s, " AND ") || contains(s, "not ") || contains(s, "NOT "))
         s = "[" + s + "]";

@@ -21,7 +21,9 @@ int cvllex(CVLSTYPE* lvalp);
 #include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 
 #include "Stringpp.h"
@@ -29,6 +31,7 @@ int cvllex(CVLSTYPE* lvalp);
 
 #define YYINITDEPTH 200
 #define YYMAXDEPTH 10000
+#define yytnamerr token_name
 
 namespace {
 
@@ -83,6 +86,16 @@ std::list<T>* append(std::list<T>* l, T* item)
     l->push_back(*item);
     delete item;
     return l;
+}
+
+// A token's name in a syntax error: its alias without the double quotes
+// that bison keeps about an alias holding a quote or a comma.
+std::ptrdiff_t token_name(char* out, char const* name)
+{
+    std::string n = name;
+    if (n.size() >= 2 && n.front() == '"' && n.back() == '"') n = n.substr(1, n.size() - 2);
+    if (out != nullptr) std::memcpy(out, n.c_str(), n.size() + 1);
+    return static_cast<std::ptrdiff_t>(n.size());
 }
 
 std::string with_index(std::string const& what, int i)
@@ -165,40 +178,42 @@ std::string check_chart(cvl_tpen_fichier& c)
     std::list<double>* dbls;
 }
 
-%token END_OF_INPUT 0 "$end"
-%token BASIC_MODEL 258
-%token PAR_AUTOMATA_MODEL 259
-%token QUILLET_MODEL 260
-%token SYNCCHARTS_MODEL 261
-%token N_S 262
-%token F_S 263
-%token DEUX_POINTS 264
-%token VIRGULE 265
-%token POINT_VIRGULE 266
-%token NAME 267
-%token TYPE 268
-%token INPUT 269
-%token SENSOR 270
-%token OUTPUT 271
-%token LOCAL 272
-%token VARIABLE 273
-%token RUN 274
-%token FUNCTION 275
-%token CONSTANT 276
-%token ACTION 277
-%token STAR 278
-%token TRANSITION 279
-%token ENCAPSULATION 280
-%token TO 281
-%token FROM 282
-%token BY 283
-%token SLASH 284
-%token PAR_OUVRANTE 285
-%token PAR_FERMANTE 286
-%token <str> NUMBER 287
-%token <str> DNUMBER 288
-%token <str> WORD 289
-%token <str> STRING 290
+/* The names that syntax errors give: a punctuation mark or keyword as the
+   file writes it, between single quotes; a kind of text in words. */
+%token END_OF_INPUT 0 "end of file"
+%token BASIC_MODEL 258 "'basic_model:'"
+%token PAR_AUTOMATA_MODEL 259 "'par_automata_model:'"
+%token QUILLET_MODEL 260 "'quillet_model:'"
+%token SYNCCHARTS_MODEL 261 "'synccharts_model:'"
+%token N_S 262 "'NS:'"
+%token F_S 263 "'FS:'"
+%token DEUX_POINTS 264 "':'"
+%token VIRGULE 265 "','"
+%token POINT_VIRGULE 266 "';'"
+%token NAME 267 "'Name:'"
+%token TYPE 268 "'Type:'"
+%token INPUT 269 "'Input:'"
+%token SENSOR 270 "'Sensor:'"
+%token OUTPUT 271 "'Output:'"
+%token LOCAL 272 "'Local:'"
+%token VARIABLE 273 "'Variable:'"
+%token RUN 274 "'Run:'"
+%token FUNCTION 275 "'Function:'"
+%token CONSTANT 276 "'Constant:'"
+%token ACTION 277 "'Action:'"
+%token STAR 278 "'Star:'"
+%token TRANSITION 279 "'Transition:'"
+%token ENCAPSULATION 280 "'Encapsulation:'"
+%token TO 281 "'To:'"
+%token FROM 282 "'From:'"
+%token BY 283 "'By:'"
+%token SLASH 284 "'/'"
+%token PAR_OUVRANTE 285 "'('"
+%token PAR_FERMANTE 286 "')'"
+%token <str> NUMBER 287 "number"
+%token <str> DNUMBER 288 "decimal number"
+%token <str> WORD 289 "word"
+%token <str> STRING 290 "quoted text"
 
 %type <str> mot nom_module identword typeinoutput chaine nom_etat chaine_condition_recep
 %type <ival> modele type_etat ident action_associe

@@ -250,13 +250,16 @@ void OFD_afficheur::visu_page()
         std::string line = text.substr(start, end - start);
         size_t piece = 0;
         do {
-            std::string part = line.substr(piece, list_line_length);
+            // Cut by characters: a UTF-8 sequence is never split in two.
+            std::string rest = line.substr(piece);
+            size_t bytes = afficheur_utf8_prefix(rest, list_line_length);
+            std::string part = rest.substr(0, bytes);
             // A part that begins with '@' outside the line's own format
             // prefix would lose characters to FLTK's format codes.
             if (!part.empty() && part[0] == '@' && (piece > 0 || part.compare(0, 7, "@f@S12 ") != 0))
                 part = "@." + part;
             fl_add_browser_Sline(list, part);
-            piece += list_line_length;
+            piece += bytes;
         } while (piece < line.size());
         start = end + 1;
     }

@@ -81,6 +81,19 @@ size_t utf8_length(const std::string& text, size_t i)
     return len;
 }
 
+// A cell as exactly w characters on the screen, counted as the PDF counts
+// them: its first w characters, or the cell padded with spaces.
+std::string screen_cell(const std::string& cell, size_t w)
+{
+    size_t bytes = afficheur_utf8_prefix(cell, w);
+    if (bytes < cell.size())
+        return cell.substr(0, bytes);
+    size_t chars = 0;
+    for (size_t i = 0; i < cell.size(); i += utf8_length(cell, i))
+        chars++;
+    return cell + std::string(w - chars, ' ');
+}
+
 std::string number(long v)
 {
     return std::to_string(v);
@@ -205,15 +218,11 @@ std::string OFD_afficheur_filtre_affichage::visu_ligne(const std::string& line)
         size_t hash = line.find('#', start);
         size_t w = static_cast<size_t>(width_of(width, k));
         if (hash == std::string::npos) {
-            r += line.substr(start, w);
+            std::string last = line.substr(start);
+            r += last.substr(0, afficheur_utf8_prefix(last, w));
             break;
         }
-        std::string cell = line.substr(start, hash - start);
-        if (cell.size() > w)
-            cell.resize(w);
-        else
-            cell.append(w - cell.size(), ' ');
-        r += cell;
+        r += screen_cell(line.substr(start, hash - start), w);
         start = hash + 1;
         k++;
     }

@@ -61,7 +61,7 @@ class strl5_checker {
             char c = t[i];
             while (lines_.size() < toks_.size()) lines_.push_back(line);
             if (c == '\n') line++;
-            if (c == ' ' || c == '\n' || c == '\t') {
+            if (std::isspace(static_cast<unsigned char>(c))) {
                 i++;
             } else if (c == '%') {
                 while (i < t.size() && t[i] != '\n') i++;
@@ -338,6 +338,12 @@ TEST(Strl5Export, TriggerExpressions)
         {"#a", "immediate a"},
         {"a", "a"},
         {"", ""},
+        // White space of every kind is trimmed, as blanks are.
+        {"\t", ""},
+        {"\r\n", ""},
+        {"<1>\v\f", ""},
+        {"\ta\r\n", "a"},
+        {"\n1\t", "tick"},
         // The prefix is read only at the start, as the parser reads it.
         {"x<3 and y>2", "[x<3 and y>2]"},
         {"x > 2", "x > 2"},
@@ -490,6 +496,34 @@ TEST(Strl5Export, TriggersThatNeverHoldAreLeftOut)
     EXPECT_NE(text.find("             when immediate b\n"), std::string::npos) << text;
 }
 
+TEST(Strl5Export, TriggersOfWhiteSpaceNeverHold)
+{
+    // A trigger of tabs, line ends or carriage returns is as empty as one
+    // of blanks, for a case, a suspension and an abort left without case:
+    // the module is the one written without those transitions.
+    for (std::string blank : {"\t", "\n", "\r", "\r\n", "\v", "\f", " \t ", "<1>\t"}) {
+        auto chart = [&](bool with_blank) {
+            cvl_tpen_fichier c = chart_ab(3);
+            int s = add_state(c, "S");
+            int t = add_state(c, "T", 3, 0);
+            add_trans(c, -1, s, "");
+            add_trans(c, s, t, "a", 1);
+            if (with_blank) {
+                add_trans(c, s, t, blank, 1);  // a strong case of S
+                add_trans(c, s, t, blank, 0);  // a weak case of S
+                add_trans(c, t, s, blank, 1);  // T's only case
+                add_trans(c, t, s, blank, 2);  // a suspension of S
+            }
+            return c;
+        };
+        cvl_tpen_fichier with = chart(true), without = chart(false);
+        std::string text = export_strl5(with);
+        expect_well_formed_strl5(text, "blank trigger");
+        EXPECT_EQ(case_lines(text), (std::vector<std::string>{"a do"})) << text;
+        EXPECT_EQ(text, export_strl5(without));
+    }
+}
+
 TEST(Strl5Export, StateNamesBecomeEsterelNames)
 {
     // A name that is not made of letters, digits and "_", or that an
@@ -537,6 +571,9 @@ TEST(Strl5Export, CheckerFindsTheFaultsItIsFor)
     } cases[] = {
         {"no end module", with("end module\n", "")},
         {"empty case", with("case a do", "case  do")},
+        {"case of a tab", with("case a do", "case \t do")},
+        {"case of a carriage return", with("case a do", "case \r do")},
+        {"case of a line end", with("case a do", "case \n do")},
         {"unclosed abort", with("  end abort\n", "")},
         {"undeclared emit", with("emit o;", "emit p;")},
         {"undeclared test", with("case a do", "case q do")},

@@ -2,6 +2,13 @@
 
 #include <sys/stat.h>
 
+#include <cctype>
+#include <iostream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <vector>
+
 #include "chart_test_util.h"
 #include "cvl_parser_supl.h"
 
@@ -215,15 +222,17 @@ TEST(ChartReader, MalformedFiles)
         std::string text;
         char const* message;
     } cases[] = {
-        {"empty file", "", "syntax error, unexpected $end, expecting NAME\n"},
+        {"empty file", "", "syntax error, unexpected end of file, expecting 'Name:'\n"},
         {"module name of digits", "Name: 12 : basic_model:;",
-         "syntax error, unexpected NUMBER, expecting WORD\n"},
+         "syntax error, unexpected number, expecting word\n"},
         {"exponent coordinate", chart_text("basic_model:", "NS: \"A\" 1e-05 2", ""),
-         "syntax error, unexpected WORD"},
+         "syntax error, unexpected word"},
         {"comma after the last input", chart_text("basic_model:", "", "", "a: bool,"),
-         "syntax error, unexpected POINT_VIRGULE, expecting WORD\n"},
+         "syntax error, unexpected ';', expecting word\n"},
+        {"misplaced colon", chart_text("basic_model:", "", "", "a: bool: x"),
+         "syntax error, unexpected ':', expecting ',' or ';'\n"},
         {"missing section", "Name: M : basic_model:;\nType:\n;\nSensor:\n;",
-         "syntax error, unexpected SENSOR, expecting INPUT\n"},
+         "syntax error, unexpected 'Sensor:', expecting 'Input:'\n"},
         {"state index too large",
          chart_text("basic_model:", "NS: \"A\" 1 1", "From: 0 To: 1 By: : 0 0 \"\" /"),
          "transition 0 enters state 1, which does not exist\n"},
@@ -251,10 +260,10 @@ TEST(ChartReader, MalformedFiles)
          "is out of range\n"},
         {"model overflow", chart_text("2147483647", "", ""), "model number 2147483647 is not"},
         {"unclosed quote", chart_text("basic_model:", "NS: \"A 1 1", ""),
-         "syntax error, unexpected WORD, expecting STRING\n"},
+         "syntax error, unexpected word, expecting quoted text\n"},
         {"keyword-like name before its colon", chart_text("basic_model:", "", "", "To: bool"),
-         "syntax error, unexpected TO"},
-        {"trailing text", chart_text("basic_model:", "", "") + "Star:", "syntax error, unexpected STAR, expecting $end\n"},
+         "syntax error, unexpected 'To:'"},
+        {"trailing text", chart_text("basic_model:", "", "") + "Star:", "syntax error, unexpected 'Star:', expecting end of file\n"},
     };
     for (auto const& k : cases) {
         TempDir dir;
@@ -265,6 +274,66 @@ TEST(ChartReader, MalformedFiles)
                   std::string::npos)
             << k.what;
     }
+}
+
+// A syntax error names every token as the file writes it: a punctuation
+// mark or keyword between single quotes, a kind of text in words; never
+// the grammar's own token names. Each example chart cut short after every
+// character, and with each word replaced by a colon, meets most of them.
+TEST(ChartReader, SyntaxErrorsNameTokensAsWritten)
+{
+    std::regex error("syntax error, unexpected (.*)");
+    std::regex name("'[^' ]+'|number|decimal number|word|quoted text|end of file");
+    std::set<std::string> seen;
+    int errors = 0;
+    auto check = [&](std::string const& text) {
+        // Read from memory, as the editor reads a chart to say why it fails:
+        // thousands of loads through files would take seconds.
+        class_cvl_parser driver;
+        std::fstream no_trace;
+        std::istringstream in(text);
+        cvlFlexLexer scanner(&in, &no_trace);
+        driver.scanner = &scanner;
+        std::ostringstream said;
+        std::streambuf* err = std::cerr.rdbuf(said.rdbuf());
+        if (driver.parse(no_trace, 0) == 0) delete driver.result;
+        std::cerr.rdbuf(err);
+        driver.scanner = nullptr;
+        std::smatch m;
+        std::string first = said.str().substr(0, said.str().find('\n'));
+        if (!std::regex_match(first, m, error)) return;
+        errors++;
+        std::string names = m[1];
+        size_t p = names.find(", expecting ");
+        std::vector<std::string> list = {names.substr(0, p)};
+        for (size_t at = p == std::string::npos ? p : p + 12; at != std::string::npos;) {
+            size_t or_at = names.find(" or ", at);
+            list.push_back(names.substr(at, or_at == std::string::npos ? or_at : or_at - at));
+            at = or_at == std::string::npos ? or_at : or_at + 4;
+        }
+        for (std::string const& n : list) {
+            EXPECT_TRUE(std::regex_match(n, name)) << "[" << n << "] in: " << first;
+            seen.insert(n);
+        }
+    };
+    for (char const* file : {"blink.cvl", "relay.cvl", "traffic.cvl", "legacy_actions.cvl",
+                             "legacy_v0.cvl", "encapsulated.cvl"}) {
+        std::string text = read_file(example(file));
+        for (size_t i = 0; i < text.size(); i++) {
+            check(text.substr(0, i));
+            bool starts = !std::isspace(static_cast<unsigned char>(text[i])) &&
+                          (i == 0 || std::isspace(static_cast<unsigned char>(text[i - 1])));
+            if (!starts) continue;
+            size_t end = text.find_first_of(" \n\t", i);
+            if (end == std::string::npos) end = text.size();
+            check(text.substr(0, i) + ":" + text.substr(end));
+        }
+    }
+    EXPECT_GT(errors, 100);
+    for (char const* n : {"':'", "','", "';'", "'Name:'", "'Star:'", "'Transition:'", "'From:'",
+                          "'To:'", "'By:'", "'/'", "'('", "')'", "'NS:'", "'FS:'",
+                          "'Input:'", "number", "word", "quoted text", "end of file"})
+        EXPECT_TRUE(seen.count(n)) << n;
 }
 
 TEST(ChartReader, MissingFileAndDeepInput)

@@ -215,7 +215,7 @@ TEST(ChartScanner, AStopInsideReplayedTextLeavesNothingBehind)
     cvl_tpen_fichier* bad = parse(file);
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(bad, nullptr);
-    EXPECT_NE(err.find("syntax error, unexpected WORD, expecting $end"), std::string::npos) << err;
+    EXPECT_NE(err.find("syntax error, unexpected word, expecting end of file"), std::string::npos) << err;
     std::ofstream(file, std::ios::trunc) << chart;
     cvl_tpen_fichier* good = parse(file);
     testing::internal::GetCapturedStdout();

@@ -79,6 +79,28 @@ expect_rc broken 1
 grep -qx 'ERROR about loading file : broken.cvl' broken.err || fail "broken: no loading error line"
 absent broken.fig broken.strl
 [ -s broken.cvl.log ] || fail "broken: no trace file"
+# The reason names tokens as the file writes them.
+grep -qxF "syntax error, unexpected 'Star:', expecting 'Sensor:'" broken.err \
+  || fail "broken: reason was [$(head -1 broken.err)]"
+sed 's/^press: pure,$/press: pure: x,/' "$src/lamp.cvl" >colon.cvl
+run colon colon.cvl -esterel
+expect_rc colon 1
+expect_err colon "syntax error, unexpected ':', expecting ',' or ';'\nERROR about loading file : colon.cvl\n"
+absent colon.strl
+
+# Triggers of a tab, a line end or a carriage return never hold: the
+# Esterel module is the one of the chart without those transitions.
+mkdir blank
+{ sed -e '$d' -e 's/"<other> level" \/ $/&,/' "$src/lamp.cvl"
+  printf 'From: 0 To: 1 Type: 1 By: : 6 2.5 "\t" / ,\n'
+  printf 'From: 1 To: 0 Type: 0 By: : 6 5 "\n" / ,\n'
+  printf 'From: 2 To: 1 Type: 1 By: : 9 6 "\r" / ,\n'
+  printf 'From: 0 To: 1 Type: 2 By: : 7 3 "\r\n" / \n;\n'; } >blank/lamp.cvl
+grep -q '"<other> level" / ,$' blank/lamp.cvl || fail "blank: fixture not built: $(tail -8 blank/lamp.cvl)"
+run blank blank/lamp.cvl -esterel
+expect_rc blank 0
+expect_out blank "reading blank/lamp.cvl\ngeneration of blank/lamp.strl\n"
+same "$src/expected/lamp.strl" blank/lamp.strl
 
 # A file that cannot be written: reported, no "generation of" line for
 # it, status 1; the other exports are still written.

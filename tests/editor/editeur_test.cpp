@@ -7,6 +7,7 @@
 #include <FL/Fl.H>
 
 #include <functional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,9 @@ TEST(Editeur, FailedAndRefusedLoadsKeepTheChart)
     std::string late = lamp;
     late.replace(late.find(":  \n;\nTransition"), 2, ": zz");
     write_file(dir.file("late.cvl"), late);
+    std::string colon = lamp;
+    colon.replace(colon.find("press: pure"), 11, "press: pure: x");
+    write_file(dir.file("colon.cvl"), colon);
     write_file(dir.file("enc.cvl"), std::string(lamp).replace(std::string(lamp).find("Star:"), std::string::npos,
                                                                "Encapsulation:\n;\n"));
     Editor e;
@@ -94,15 +98,26 @@ TEST(Editeur, FailedAndRefusedLoadsKeepTheChart)
         std::string box_start;
     } const cases[] = {
         {"missing.cvl", "\nFILE NOT FOUND!\n|"},
-        {"bad.cvl", "THE CHART COULD NOT BE READ:\n" + dir.file("bad.cvl") + "\nline 2: syntax error, unexpected STAR"},
-        {"late.cvl", "THE CHART COULD NOT BE READ:\n" + dir.file("late.cvl") + "\nline 25: syntax error, unexpected WORD"},
+        {"bad.cvl", "THE CHART COULD NOT BE READ:\n" + dir.file("bad.cvl") +
+                        "\nline 2: syntax error, unexpected 'Star:', expecting 'Type:' or 'Input:'|"},
+        {"late.cvl", "THE CHART COULD NOT BE READ:\n" + dir.file("late.cvl") +
+                         "\nline 25: syntax error, unexpected word"},
+        {"colon.cvl", "THE CHART COULD NOT BE READ:\n" + dir.file("colon.cvl") +
+                          "\nline 6: syntax error, unexpected ':', expecting ',' or ';'|"},
     };
+    // The reason names tokens as the file writes them, never by the
+    // grammar's own names (DEUX_POINTS, POINT_VIRGULE, WORD...).
+    std::regex internal_name("[A-Z][A-Z_]{2,}");
     for (auto const& c : cases) {
         Script s({read_box(&box)});
         std::string f = dir.file(c.name);
         EXPECT_EQ(e.editor.load(&f[0], 30), 0) << c.name;
         EXPECT_TRUE(s.finished());
         EXPECT_EQ(box.substr(0, c.box_start.size()), c.box_start) << c.name;
+        size_t reason = box.find("\nline ");
+        if (reason != std::string::npos) {
+            EXPECT_FALSE(std::regex_search(box.substr(reason), internal_name)) << box;
+        }
         EXPECT_EQ(e.editor.chart, loaded) << c.name;
         EXPECT_EQ(e.editor.chart->nbr_etats(), 1) << c.name;
     }

@@ -63,6 +63,11 @@ doc="$dir/document"
   echo "#C8 12 "
   for i in $(seq 1 75); do echo "row $i#value $i"; done
   echo "last row#on page 2"
+  # an accented row and a plain one, apart so that their glyphs never touch
+  echo "#C8 12 "
+  echo "é€#W"
+  echo "#C8 12 "
+  echo "ab#W"
 } >"$doc"
 
 # ---- English, with a stub viewer command --------------------------------------
@@ -75,7 +80,7 @@ chmod +x "$stub"
 pid=$!
 wid=$(viewer_window) || exit 1  # fail() ran in the subshell
 P1="state [page 1 / 2    ] input [1] parent [0] lines 82"
-P2="state [page 2 / 2    ] input [2] parent [0] lines 1"
+P2="state [page 2 / 2    ] input [2] parent [0] lines 5"
 expect_states "$P1"
 for l in 'next page' 'previous page' CANCEL 'pdf file' 'text file'; do
   grep -qx "label \[$l\]" "$out" || fail "no button '$l'"
@@ -106,7 +111,22 @@ awk '/^state /{n++} n==1 && /^list /' "$out" | sed 's/^list \[\(.*\)\]$/\1/' >"$
 click_at "$wid" 320 470
 click_at "$wid" 320 440
 expect_states "$P1" "$P2"
-grep -F -A1 -x "$P2" "$out" | grep -Fqx 'list [@f@S12 last rowon page 2]' || fail "page 2 line"
+grep -F -A5 -x "$P2" "$out" | tr '\n' '|' | grep -Fq \
+  'list [@f@S12 last rowon page 2]|list []|list [@f@S12 é€      W]|list []|list [@f@S12 ab      W]|' \
+  || fail "page 2 lines: $(grep -F -A5 -x "$P2" "$out")"
+# as seen: the W of the accented row stands where the plain row's does
+# (the rightmost dark pixel of each text row in the list's top left)
+row_ends() {
+  import -window "$wid" "$dir/page2.png" 2>/dev/null || fail "no screenshot"
+  convert "$dir/page2.png" -crop 300x120+12+52 +repage -colorspace gray -depth 8 txt:- 2>/dev/null |
+    awk -F'[,:() ]+' 'NR > 1 && $3 < 100 && $1 + 0 >= end[$2 + 0] { end[$2 + 0] = $1 + 0; dark[$2 + 0] = 1 }
+      END { for (y = 0; y <= 120; y++) {
+              if (dark[y]) { e = end[y] > e ? end[y] : e; in_row = 1 }
+              else if (in_row) { printf "%d ", e; e = 0; in_row = 0 } } }'
+}
+# polled: the list may be drawn a moment after its lines change
+rows_line_up() { read -r -a ends <<<"$(row_ends)"; [ ${#ends[@]} = 3 ] && [ "${ends[1]}" = "${ends[2]}" ]; }
+wait_for 5 rows_line_up || fail "rows end at x: ${ends[*]} (the last two should be equal)"
 click_at "$wid" 320 440
 click_at "$wid" 320 470
 expect_states "$P1" "$P2" "$P1"
@@ -124,7 +144,7 @@ wait_for 5 grep -qx 'label \[generation of tmp.txt file\]' "$out" || fail "no te
 dismiss_box
 { echo "-------------------------------------------------------"; echo "-------------------------------------------------------"
   echo "-------------------------------------------------------"; echo "${long}E"
-  echo "-------------------------------------------------------"; sed -n '6,$p' "$doc"; } >"$dir/expected.txt"
+  echo "-------------------------------------------------------"; sed -n '6,$p' "$doc" | sed 's/^#C.*/-------------------------------------------------------/'; } >"$dir/expected.txt"
 cmp -s "$dir/expected.txt" tmp.txt || fail "tmp.txt differs: $(diff "$dir/expected.txt" tmp.txt | head)"
 
 # PDF export: the stub gets tmp.pdf as its one argument; tmp.pdf goes after

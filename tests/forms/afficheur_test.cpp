@@ -167,6 +167,19 @@ INSTANTIATE_TEST_SUITE_P(
         ScreenCase{"more columns than the table holds",
                    "#C1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 ",
                    "a#b#c#d#e#f#g#h#i#j#k#l#m#n#o#p#q#r", prefix + "abcdefghijklmno"},
+        // Widths count characters, as the PDF does: an accented row lines
+        // up with a plain one, and a UTF-8 sequence is never split.
+        ScreenCase{"UTF-8 cells padded by characters", "#C5 3 ",
+                   "\xc3\xa9\xe2\x82\xac#x#", prefix + "\xc3\xa9\xe2\x82\xac   x  "},
+        ScreenCase{"the plain row it lines up with", "#C5 3 ", "ab#x#",
+                   prefix + "ab   x  "},
+        ScreenCase{"UTF-8 cells cut by characters", "#C2 2 ",
+                   "\xc3\xa9\xc3\xa8\xc3\xa0#\xe2\x82\xac\xe2\x82\xac\xe2\x82\xac#",
+                   prefix + "\xc3\xa9\xc3\xa8\xe2\x82\xac\xe2\x82\xac"},
+        ScreenCase{"final UTF-8 cell cut by characters", "#C1 2 ", "a#\xc3\xa9\xc3\xa8\xc3\xa0",
+                   prefix + "a\xc3\xa9\xc3\xa8"},
+        ScreenCase{"bytes of no UTF-8 sequence count one each", "#C3 ", "\xe9\xff#",
+                   prefix + "\xe9\xff "},
         ScreenCase{"an absurd width is bounded", "#C99999999999999999999 ",
                    "ab#", prefix + "ab" + std::string(998, ' ')}));
 
