@@ -61,8 +61,19 @@ class OFD_editeur {
   void internal_menu_io();
   void internal_new(int kind);
   void internal_name();
-  // 1 when the chart file was written (0: cancelled or failed).
+  // File > Save: the chooser, then internal_write_chart. 1 when the chart
+  // file was written (0: cancelled or failed).
   int internal_save();
+  // The unsaved-work question's Save: back to the chart's own file, with
+  // no chooser; File > Save's chooser for a chart that has none.
+  int internal_save_back();
+  // Writes the chart file (".cvl" added when missing) and, for the Quillet
+  // and SyncCharts kinds, its ".ql" or ".strl" beside it, once the user
+  // has agreed to replace those that exist and are not the chart's own.
+  // 1 when the chart file was written; it is then the chart's own file.
+  int internal_write_chart(std::string const& file);
+  // 1 when the file is the chart's own file or one of its companions.
+  int internal_own_file(std::string const& file) const;
   void internal_export_xfig();
   void internal_zoom(int step);
   void internal_redraw_sliders();
@@ -75,6 +86,12 @@ class OFD_editeur {
   std::string title;
   int zoom_index;
   std::string saved_text;  // the chart as last loaded, created or saved
+  // The ".cvl" file the chart was loaded from or last saved to, made
+  // absolute; empty for a new chart, or one read under another name
+  // (".sct"). Compared with other names through fl_canonical_file_name.
+  std::string chart_file;
+  // The ".fig" file the chart was last exported to, made absolute.
+  std::string xfig_file;
   int close_requested;     // set by the window's close button
 };
 

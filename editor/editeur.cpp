@@ -14,6 +14,7 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <list>
 #include <sstream>
 
 #include "OFD_declaration_forms.h"
@@ -112,6 +113,16 @@ std::string read_failure(std::string const& name)
         if (!cancel_begin_end_spaces(l).empty()) reason += (reason.empty() ? "" : "\n") + l;
     if (reason.empty()) reason = "the chart is not complete";
     return "line " + std::to_string(line) + ": " + reason;
+}
+
+// The name made absolute against the current directory, as it is
+// otherwise: the chart is written back under the very name it came from.
+std::string absolute_name(std::string const& file)
+{
+    if (file.empty() || file[0] == '/') return file;
+    char cwd[4096];
+    if (getcwd(cwd, sizeof cwd) == nullptr) return file;
+    return std::string(cwd) + "/" + file;
 }
 
 void report_write_failure(std::string const& file)
@@ -445,6 +456,8 @@ void OFD_editeur::internal_new(int kind)
     add_visusynccharts(chart, 30);
     change_menu_IO(kind);
     internal_mark_saved();
+    chart_file.clear();
+    xfig_file.clear();
 }
 
 void OFD_editeur::internal_mark_saved()
@@ -460,7 +473,7 @@ int OFD_editeur::internal_may_discard()
                        " has changed since it was last saved.\nSave it before it is closed?";
     switch (fl_choice("%s", "Cancel", "Save", "Discard", text.c_str())) {
     case 1:
-        return internal_save();
+        return internal_save_back();
     case 2:
         return 1;
     default:
@@ -488,23 +501,54 @@ void OFD_editeur::internal_name()
 int OFD_editeur::internal_save()
 {
     if (chart == nullptr || !chart->correct_initialisation()) return 0;
-    std::string module = chart->mon_nom_module();
-    std::string deflt = module + ".cvl";
+    std::string deflt = chart->mon_nom_module() + ".cvl";
     std::string chosen = fl_show_Sfile_selector("save cvl file", OFD_PROG_form::chart_directory, "*.cvl", deflt);
     if (chosen.empty()) return 0;
-    std::string file = chosen;
+    return internal_write_chart(chosen);
+}
+
+int OFD_editeur::internal_save_back()
+{
+    if (chart == nullptr || !chart->correct_initialisation()) return 0;
+    if (chart_file.empty()) return internal_save();
+    return internal_write_chart(chart_file);
+}
+
+int OFD_editeur::internal_own_file(std::string const& file) const
+{
+    if (chart_file.empty()) return 0;
+    std::string f = fl_canonical_file_name(file);
+    std::string own_base = chart_file.substr(0, chart_file.size() - 4);
+    for (std::string const& own : {chart_file, own_base + ".ql", own_base + ".strl"})
+        if (f == fl_canonical_file_name(own)) return 1;
+    return 0;
+}
+
+int OFD_editeur::internal_write_chart(std::string const& file)
+{
+    std::string module = chart->mon_nom_module();
     std::string cvl = ends_with(file, ".cvl") ? file : file + ".cvl";
+    std::string base = supress_filename_extension(file);
+    int kind = chart->mon_modele();
+    // Every file the save writes; the question names those of them that
+    // exist and are not the chart's own, and its Cancel writes none.
+    std::list<std::string> others;
+    for (std::string const& f : {cvl, base + ".ql", base + ".strl"}) {
+        if ((f == base + ".ql" && kind != 2) || (f == base + ".strl" && kind != 3)) continue;
+        if (!internal_own_file(f)) others.push_back(f);
+    }
+    if (!fl_show_Sreplace_question(others)) return 0;
     if (chart->sauve(file, module) != 0) {
         report_write_failure(cvl);
         return 0;
     }
+    chart_file = absolute_name(cvl);
     OFD_PROG_form::chart_directory = directory_of(cvl);
     internal_mark_saved();
-    std::string base = supress_filename_extension(file);
     module = chart->mon_nom_module();
-    if (chart->mon_modele() == 2 && chart->export_ql(base + ".ql", module) != 0)
+    if (kind == 2 && chart->export_ql(base + ".ql", module) != 0)
         report_write_failure(base + ".ql");
-    if (chart->mon_modele() == 3 && chart->export_strl5(base + ".strl", module) != 0)
+    if (kind == 3 && chart->export_strl5(base + ".strl", module) != 0)
         report_write_failure(base + ".strl");
     return 1;
 }
@@ -516,11 +560,17 @@ void OFD_editeur::internal_export_xfig()
     std::string deflt = module + ".fig";
     std::string chosen = fl_show_Sfile_selector("save xfig file", OFD_PROG_form::chart_directory, "*.fig", deflt);
     if (chosen.empty()) return;
-    std::string file = chosen;
-    if (chart->export_xfig(file, module) != 0) {
-        std::string name = ends_with(file, ".cvl") ? file.substr(0, file.size() - 4) : file;
-        report_write_failure(ends_with(name, ".fig") ? name : name + ".fig");
+    std::string name = ends_with(chosen, ".cvl") ? chosen.substr(0, chosen.size() - 4) : chosen;
+    if (!ends_with(name, ".fig")) name += ".fig";
+    // Exporting again to the chart's last figure asks nothing; any other
+    // file that is there (a figure edited in xfig, another chart's) does.
+    bool again = !xfig_file.empty() && fl_canonical_file_name(name) == fl_canonical_file_name(xfig_file);
+    if (!again && !fl_show_Sreplace_question({name})) return;
+    if (chart->export_xfig(chosen, module) != 0) {
+        report_write_failure(name);
+        return;
     }
+    xfig_file = absolute_name(name);
 }
 
 void OFD_editeur::internal_menu_io()
@@ -590,5 +640,9 @@ int OFD_editeur::load(char* file, int scale)
     button_del->value(0);
     change_menu_IO(chart->mon_modele());
     internal_mark_saved();
+    // Saved back to only under its own name: a ".sct" chart is saved as
+    // ".cvl" through the chooser.
+    chart_file = ends_with(name, ".cvl") ? absolute_name(name) : std::string();
+    xfig_file.clear();
     return 1;
 }

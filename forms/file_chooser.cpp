@@ -6,6 +6,10 @@
 // gave ".../r/.../e/.../h/.../t/.../O"). The field's callback is wrapped:
 // a relative or "~" name is made absolute first, keeping the cursor where
 // the user left it, so FLTK finds nothing to rewrite and only completes.
+//
+// The chooser itself writes nothing and asks nothing: a name completed by
+// FLTK ("rel" gives "relay.cvl") is returned as any other. The choosers
+// that write ask fl_show_Sreplace_question before they write over a file.
 
 #include "formspp.h"
 
@@ -13,8 +17,13 @@
 #include <FL/Fl_File_Chooser.H>
 #include <FL/Fl_File_Input.H>
 #include <FL/Fl_Group.H>
+#include <FL/fl_ask.H>
 #include <FL/filename.H>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <climits>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -108,4 +117,59 @@ std::string fl_show_Sfile_selector(const std::string& title, const std::string& 
     while (chooser.shown()) Fl::wait();
     const char* chosen = chooser.value();
     return chosen != nullptr ? std::string(chosen) : std::string();
+}
+
+namespace {
+
+// A file that a write would replace: anything there but a directory (a
+// dangling symbolic link counts: the write would create its target).
+bool internal_file_there(const std::string& file)
+{
+    struct stat st;
+    if (file.empty() || lstat(file.c_str(), &st) != 0) return false;
+    return stat(file.c_str(), &st) != 0 || !S_ISDIR(st.st_mode);
+}
+
+std::string internal_realpath(const std::string& path)
+{
+    char buf[PATH_MAX];
+    return realpath(path.c_str(), buf) != nullptr ? std::string(buf) : std::string();
+}
+
+}  // namespace
+
+std::string fl_canonical_file_name(const std::string& file)
+{
+    if (file.empty()) return file;
+    std::string full = file;
+    if (full[0] != '/') {
+        char cwd[PATH_MAX];
+        if (getcwd(cwd, sizeof cwd) != nullptr) full = std::string(cwd) + "/" + full;
+    }
+    std::string resolved = internal_realpath(full);
+    if (!resolved.empty()) return resolved;
+    // Not there (or a dangling link): its folder resolved, its name kept.
+    std::string::size_type slash = full.rfind('/');
+    std::string dir = slash == 0 ? "/" : full.substr(0, slash);
+    std::string folder = internal_realpath(dir);
+    if (folder.empty()) return full;
+    return (folder == "/" ? "" : folder) + "/" + full.substr(slash + 1);
+}
+
+int fl_show_Sreplace_question(const std::list<std::string>& files)
+{
+    std::list<std::string> there;
+    for (const std::string& f : files) {
+        if (!internal_file_there(f)) continue;
+        bool named = false;
+        for (const std::string& t : there) named = named || fl_canonical_file_name(t) == fl_canonical_file_name(f);
+        if (!named) there.push_back(f);
+    }
+    if (there.empty()) return 1;
+    std::string text;
+    for (const std::string& f : there) text += f + "\n";
+    text += there.size() == 1 ? "replace it?" : "replace them?";
+    // FLTK's own order for this question: Cancel is button 0 (Escape and
+    // a close of the box), Replace the Return button.
+    return fl_choice("%s", "Cancel", "Replace", nullptr, text.c_str()) == 1 ? 1 : 0;
 }

@@ -38,6 +38,18 @@ double fl_show_double(const std::string& prompt, double deflt);
 // typed, pasted or edited in its field stays as typed.
 std::string fl_show_Sfile_selector(const std::string& title, const std::string& dir,
                                    const std::string& pattern, const std::string& name);
+// Every chooser that writes asks this before it writes over a file: the
+// files of the list that exist (a directory does not count) are named, one
+// a line, followed by "replace it?" ("replace them?" for several), with the
+// buttons Replace (Return) and Cancel (Escape, or the box closed). 1 when
+// none of them exists or Replace is pressed; 0 on Cancel, when the caller
+// writes nothing at all. The caller leaves out the files that are its own
+// (the one a chart was loaded from or last saved to, and its companions).
+int fl_show_Sreplace_question(const std::list<std::string>& files);
+// The file's absolute name with ".", ".." and symbolic links resolved as
+// far as the path exists: two names of one file give the same text, so a
+// chooser's answer can be compared with a file remembered earlier.
+std::string fl_canonical_file_name(const std::string& file);
 
 // ---- Widgets ---------------------------------------------------------------
 void fl_set_Sinput(Fl_Widget* input, const std::string& text);

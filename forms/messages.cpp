@@ -1,5 +1,6 @@
 // The modal "Messages" window: a long report, one list line per text line,
-// with "save" (to a file chosen by the user) and "Quit".
+// with "save" (to a file chosen by the user, who is asked before another
+// file is replaced) and "Quit".
 
 #include "formspp.h"
 
@@ -12,15 +13,19 @@
 
 namespace {
 
-void internal_save_report(const std::string& file, const std::string& text)
+// 1 when the report was written.
+int internal_save_report(const std::string& file, const std::string& text)
 {
     std::ofstream out(file, std::ios::out | std::ios::trunc | std::ios::binary);
     if (out)
         out << text;
     if (out)
         out.close();
-    if (!out)
+    if (!out) {
         fl_show_Smessages("cannot write the messages to file " + file);
+        return 0;
+    }
+    return 1;
 }
 
 }  // namespace
@@ -48,6 +53,7 @@ void fl_show_Sbigmessages(const std::string& text, int n)
         list->add(("@." + next_record(rest, '\n', rest)).c_str(), nullptr);
 
     fl_show_form(window, FL_PLACE_MOUSE, FL_TRANSIENT, "Messages");
+    std::string written;  // the file this report was last saved to
 
     for (;;) {
         // Sleeps in FLTK until an event comes or the short timeout ends.
@@ -62,13 +68,18 @@ void fl_show_Sbigmessages(const std::string& text, int n)
             static std::string last_dir, last_name;
             std::string chosen = fl_show_Sfile_selector(
                 "save message", last_dir, "*.txt", last_name);
-            if (!chosen.empty()) {
+            // A file other than the one this report was last saved to is
+            // replaced only once the user says so; Cancel writes nothing.
+            if (!chosen.empty() &&
+                (fl_canonical_file_name(chosen) == written ||
+                 fl_show_Sreplace_question({chosen}))) {
                 std::string::size_type slash = chosen.rfind('/');
                 last_dir = slash == std::string::npos ? ""
                                                       : chosen.substr(0, slash + 1);
                 last_name = slash == std::string::npos ? chosen
                                                        : chosen.substr(slash + 1);
-                internal_save_report(chosen, text);
+                if (internal_save_report(chosen, text))
+                    written = fl_canonical_file_name(chosen);
             }
         }
     }

@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
 # corvel driven with xdotool: corvel_gui.sh CORVEL FIXTURES PART
 # CLOSE_WINDOW (run under run_gui_test.sh). PART "kinds": New in every
-# model kind, Name and Save, a refused name. PART "chart": a chart drawn
+# model kind, Name and Save, a refused name, an xfig export over a figure
+# that is there (asked: Cancel, Replace), a Save over another chart
+# completed from a prefix (asked: Cancel writes nothing, Replace) and back
+# to the chart's own file (not asked). PART "chart": a chart drawn
 # with the mouse, its inputs declared in their dialog, Save (.cvl and .ql
 # compared), zoom and scroll moving the discs, a failed Load keeping the
 # chart, Load, Check with its report saved from the "Messages" window,
 # xfig export, failed writes shown in a message box, Save and Export
 # under names typed key by key. PART
 # "unsaved": the question before New, Load, closing the window and Quit
-# drop a changed chart, never asked for an unchanged one; runs read from
+# drop a changed chart, never asked for an unchanged one; its Save writes
+# a loaded chart back to its file (also after "corvel FILE.cvl"), and
+# opens the chooser for a new one; runs read from
 # charts outside the chart's folder. All end with
 # Quit (which asks nothing of a saved chart).
 set -u
@@ -126,6 +131,53 @@ answer "Input"
 wait_for 10 box_shown || fail "no refusal of the name Input"
 dismiss_boxes
 wait_for 10 no_box || fail "refusal box still open"
+
+# ---- Export xfig over a figure that is there asks first ------------------------
+# (its name completed from the prefix typed; the chart's last figure is
+# written again unasked, in PART chart)
+printf '#FIG 3.2 drawn by hand\n' >drawing.fig
+cp drawing.fig drawing.first
+file_menu Down Down Down Down Down Right Return
+typed_name 'save xfig file' dr          # completed to drawing.fig, Return
+wait_for 10 box_shown || fail "no question before drawing.fig is replaced"
+dismiss_box Escape                      # Cancel
+wait_for 5 no_box || fail "question still open after Cancel"
+cmp -s drawing.first drawing.fig || fail "Cancel changed drawing.fig"
+[ ! -e K3.fig ] || fail "Cancel wrote K3.fig"
+file_menu Down Down Down Down Down Right Return
+typed_name 'save xfig file' dr
+wait_for 10 box_shown || fail "no question before drawing.fig is replaced (again)"
+dismiss_box Return                      # Replace
+figure_written() { [ "$(wc -l <drawing.fig)" -gt 5 ] && head -n1 drawing.fig | grep -qx '#FIG 3.2.*'; }
+wait_for 5 figure_written || fail "Replace did not write drawing.fig: $(cat drawing.fig)"
+
+# ---- Save over another chart asks first ------------------------------------------------
+# "rel" is completed to relay.cvl, the rest selected; Return takes it. The
+# question names relay.cvl and relay.strl; Cancel writes nothing at all.
+cp "$src/lamp.cvl" relay.cvl
+printf 'hand-written\n' >relay.strl
+cp relay.cvl ../relay.cvl.first; cp relay.strl ../relay.strl.first
+ls >../listing.before
+file_menu Down Down Down Down Return
+typed_name 'save cvl file' rel
+wait_for 10 box_shown || fail "no question before relay.cvl is replaced"
+dismiss_box Escape                      # Cancel
+wait_for 5 no_box || fail "question still open after Cancel"
+cmp -s ../relay.cvl.first relay.cvl || fail "Cancel changed relay.cvl"
+cmp -s ../relay.strl.first relay.strl || fail "Cancel changed relay.strl"
+ls | diff ../listing.before - >&2 || fail "Cancel wrote a file"
+file_menu Down Down Down Down Return
+typed_name 'save cvl file' rel
+wait_for 10 box_shown || fail "no question before relay.cvl is replaced (again)"
+dismiss_box Return                      # Replace
+wait_for 5 cmp -s K3.cvl relay.cvl || fail "Replace did not write relay.cvl"
+wait_for 5 cmp -s K3.strl relay.strl || fail "Replace did not write relay.strl"
+# relay.cvl is now the chart's own file: saved back to unasked
+: >relay.cvl
+file_menu Down Down Down Down Return
+typed_name 'save cvl file' rel
+wait_for 5 cmp -s K3.cvl relay.cvl || fail "relay.cvl not saved back to"
+no_box || fail "a question before the chart's own file"
 
 fi
 
@@ -296,22 +348,38 @@ dismiss_box Escape
 wait_for 5 no_box || fail "question still open after Cancel"
 off_moved || fail "Cancel did not keep the moved state: disc at y=$(white_y 100)"
 
-# ---- Load asks; Save there writes the chart under a name typed, then Load goes on ------------
+# ---- Load asks; its Save writes the chart back to lamp.cvl, the file it
+# was loaded from, with no chooser (not to Lamp.cvl, after the module's
+# name), then Load goes on ------------------------------------------------------------
 file_menu Down Down Down Return
 wait_for 10 box_shown || fail "no question before Load of a changed chart"
 dismiss_box Return                    # Save
-typed_name 'save cvl file' Moved
-grep -q '"Off" 3 6 ' Moved.cvl || fail "Moved.cvl does not hold the moved state: $(cat Moved.cvl)"
 c=$(find_window '^cvl file selection$') || exit 1
+xdotool search --onlyvisible --name '^save cvl file$' >/dev/null 2>&1 && fail "the question's Save opened a chooser"
+grep -q '"Off" 3 6 ' lamp.cvl || fail "lamp.cvl does not hold the moved state: $(cat lamp.cvl)"
+[ ! -e Lamp.cvl ] || fail "the question's Save wrote Lamp.cvl"
+cp lamp.cvl Moved.cvl
 xdotool mousemove --window "$c" 300 340; xdotool windowfocus "$c" 2>/dev/null; xdotool key Escape
 wait_for 5 no_box || fail "Load chooser still open"
 file_menu Down Right Return           # saved: New asks nothing
 wait_for 5 disc_near 150 -1 || fail "New asked about a saved chart"
 no_box || fail "a box opened for a saved chart"
 
+# ---- A new chart has no file: the question's Save opens the chooser ------------------------
+file_menu Down Down Return
+answer Fresh
+wait_for 10 no_box || fail "input box still open"
+tap 100 150                           # a state (Ins mode after New)
+at 600 450                            # away, so that it is drawn white
+wait_for 5 disc_near 150 100 || fail "no state drawn in the new chart"
+file_menu Down Down Down Return       # Load
+wait_for 10 box_shown || fail "no question before Load of a new chart"
+dismiss_box Return                    # Save
+chooser 'save cvl file'               # proposes Fresh.cvl
+grep -q '^Name: Fresh : basic_model' Fresh.cvl || fail "Fresh.cvl not saved: $(ls)"
+
 # ---- A deleted state: closing the window asks, Cancel keeps the editor; Quit, Discard ----------
-file_menu Down Down Down Return
-chooser 'cvl file selection' Moved.cvl
+chooser 'cvl file selection' Moved.cvl  # the Load goes on
 wait_for 5 disc_near 150 280 || fail "Moved.cvl not shown"
 
 # ---- Runs read from outside the chart's folder: browsed to by an absolute
@@ -357,6 +425,23 @@ set -- $bw
 click "$b" $(( $1 - 210 )) $(( $2 - 24 ))   # Discard, left of Save and Cancel
 wait_exit "$pid" 10 || fail "corvel ended with status $? after Discard"
 grep -q '"On"' Moved.cvl || fail "Discard changed the file"
+
+# ---- "corvel blink.cvl", a moved state, Quit: Save writes blink.cvl back -------------------
+cp "$src/lamp.cvl" blink.cvl
+"$corvel" blink.cvl >out2.txt 2>err2.txt &
+pid=$!
+W=$(find_window '^corvel$') || exit 1
+wait_for 5 disc_near 150 100 || fail "blink.cvl not shown"
+drag 100 150 100 240
+at 600 450
+wait_for 5 off_moved || fail "state Off of blink.cvl not moved: disc at y=$(white_y 100)"
+file_menu Up Return                   # Quit
+wait_for 10 box_shown || fail "no question at Quit of blink.cvl"
+dismiss_box Return                    # Save: no chooser, the editor ends
+wait_exit "$pid" 10 || fail "corvel ended with status $? after Save (a chooser open?)"
+grep -q '"Off" 3 6 ' blink.cvl || fail "blink.cvl not saved back: $(cat blink.cvl)"
+[ -s blink.strl ] || fail "no blink.strl beside blink.cvl"
+[ ! -e Lamp.cvl ] && [ ! -e Lamp.strl ] || fail "Save wrote Lamp.cvl beside blink.cvl"
 echo "corvel GUI: all checks passed"
 exit 0
 fi

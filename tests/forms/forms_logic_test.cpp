@@ -7,6 +7,9 @@
 #include <functional>
 
 #include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -15,6 +18,9 @@
 
 #include "formspp.h"
 #include "recording_driver.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using Calls = std::vector<std::string>;
 
@@ -343,4 +349,36 @@ TEST(AddText, LabelOutlivesTheCallersString) {
   EXPECT_EQ(t->box(), FL_NO_BOX);
   EXPECT_EQ(t->x(), 1);
   EXPECT_EQ(t->h(), 40);
+}
+
+// ---- fl_canonical_file_name ----------------------------------------------------
+
+TEST(CanonicalFileName, TwoNamesOfOneFileGiveOneText) {
+  char tmpl[] = "/tmp/canonical_XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  const std::string d = tmpl;
+  char real[PATH_MAX];
+  ASSERT_NE(realpath(d.c_str(), real), nullptr);
+  const std::string r = real;
+  ASSERT_EQ(mkdir((d + "/sub").c_str(), 0700), 0);
+  { std::ofstream(d + "/sub/a.cvl") << "x"; }
+  ASSERT_EQ(symlink((d + "/sub/a.cvl").c_str(), (d + "/link.cvl").c_str()), 0);
+  EXPECT_EQ(fl_canonical_file_name(d + "/sub/../sub/./a.cvl"), r + "/sub/a.cvl");
+  EXPECT_EQ(fl_canonical_file_name(d + "/link.cvl"), r + "/sub/a.cvl");
+  // A file not there yet: its folder resolved, its name kept.
+  EXPECT_EQ(fl_canonical_file_name(d + "/sub/../new.cvl"), r + "/new.cvl");
+  // A folder not there either: made absolute only.
+  EXPECT_EQ(fl_canonical_file_name(d + "/none/x.cvl"), d + "/none/x.cvl");
+  // Relative names are taken from the current directory.
+  char cwd[PATH_MAX];
+  ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+  ASSERT_EQ(chdir((d + "/sub").c_str()), 0);
+  EXPECT_EQ(fl_canonical_file_name("a.cvl"), r + "/sub/a.cvl");
+  EXPECT_EQ(fl_canonical_file_name("b.cvl"), r + "/sub/b.cvl");
+  ASSERT_EQ(chdir(cwd), 0);
+  EXPECT_EQ(fl_canonical_file_name(""), "");
+  std::remove((d + "/link.cvl").c_str());
+  std::remove((d + "/sub/a.cvl").c_str());
+  rmdir((d + "/sub").c_str());
+  rmdir(d.c_str());
 }

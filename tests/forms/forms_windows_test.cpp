@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include <FL/Fl.H>
@@ -255,6 +256,115 @@ TEST(MessagesWindow, FailedSaveNamesTheFileInAMessageBox) {
   for (const std::string& t : box)
     named = named || t.find(file) != std::string::npos;
   EXPECT_TRUE(named) << "box texts: " << ::testing::PrintToString(box);
+}
+
+// Waits for a message box, keeps its texts (the buttons' included) and
+// presses the button labelled button.
+std::function<bool()> answer_box(std::vector<std::string>* texts, const char* button) {
+  return [=] {
+    for (Fl_Window* w = Fl::first_window(); w; w = Fl::next_window(w)) {
+      if (!w->shown() || (w->label() && *w->label()))
+        continue;
+      Fl_Widget* b = widget_labelled(w, button);
+      if (!b)
+        return false;
+      std::vector<Fl_Widget*> all;
+      all_widgets(w, all);
+      texts->clear();
+      for (Fl_Widget* c : all)
+        if (c->label() && *c->label())
+          texts->push_back(c->label());
+      b->do_callback();
+      return true;
+    }
+    return false;
+  };
+}
+
+bool has(const std::vector<std::string>& v, const std::string& s) {
+  return std::find(v.begin(), v.end(), s) != v.end();
+}
+
+TEST(ReplaceQuestion, NamesTheFilesThatAreThereAndCancelIsZero) {
+  const std::string there = scratch("there.txt"), other = scratch("other.txt");
+  std::ofstream(there) << "x";
+  std::ofstream(other) << "y";
+  std::vector<std::string> box;
+  {
+    Script script({answer_box(&box, "Cancel")});
+    // A missing file is not named; one file under two names is named once.
+    EXPECT_EQ(fl_show_Sreplace_question({there, scratch("missing.txt"), scratch("./there.txt")}), 0);
+    EXPECT_TRUE(script.finished());
+    EXPECT_TRUE(has(box, there + "\nreplace it?")) << ::testing::PrintToString(box);
+    EXPECT_TRUE(has(box, "Replace")) << ::testing::PrintToString(box);
+  }
+  {
+    Script script({answer_box(&box, "Replace")});
+    EXPECT_EQ(fl_show_Sreplace_question({there, other}), 1);
+    EXPECT_TRUE(script.finished());
+    EXPECT_TRUE(has(box, there + "\n" + other + "\nreplace them?")) << ::testing::PrintToString(box);
+  }
+  {
+    // Escape, or the box closed by the window manager: Cancel.
+    Script script({[] {
+      for (Fl_Window* w = Fl::first_window(); w; w = Fl::next_window(w))
+        if (w->shown() && !(w->label() && *w->label())) {
+          w->do_callback();
+          return true;
+        }
+      return false;
+    }});
+    EXPECT_EQ(fl_show_Sreplace_question({there}), 0);
+    EXPECT_TRUE(script.finished());
+  }
+  EXPECT_EQ(read_file(there), "x");
+}
+
+TEST(ReplaceQuestion, NothingThereAsksNothing) {
+  bool asked = false;
+  Script script({[&] {
+    for (Fl_Window* w = Fl::first_window(); w; w = Fl::next_window(w))
+      if (w->shown()) {
+        asked = true;
+        w->hide();
+      }
+    return false;
+  }});
+  // A directory is not a file that a write would replace.
+  EXPECT_EQ(fl_show_Sreplace_question({scratch("missing.txt"), scratch("")}), 1);
+  EXPECT_EQ(fl_show_Sreplace_question({}), 1);
+  EXPECT_FALSE(asked);
+}
+
+TEST(MessagesWindow, SaveOverAnotherFileAsksAndCancelWritesNothing) {
+  const std::string file = scratch("somebody_elses.txt");
+  std::ofstream(file) << "keep me\n";
+  std::vector<std::string> box;
+  bool asked = false;
+  Script script({press("Messages", "save"), choose(file.c_str()), answer_box(&box, "Cancel"),
+                 [&] { return read_file(file) == "keep me\n"; },
+                 press("Messages", "save"), choose(file.c_str()), answer_box(&box, "Replace"),
+                 // the file this report was saved to is its own: written
+                 // again with no question
+                 [&] {
+                   std::ofstream(file) << "changed\n";
+                   return true;
+                 },
+                 press("Messages", "save"), choose(file.c_str()),
+                 [&] {
+                   for (Fl_Window* w = Fl::first_window(); w; w = Fl::next_window(w))
+                     if (w->shown() && !(w->label() && *w->label())) {
+                       asked = true;
+                       w->do_callback();
+                     }
+                   return true;
+                 },
+                 press("Messages", "Quit")});
+  fl_show_Sbigmessages("the report\n", 80);
+  EXPECT_TRUE(script.finished());
+  EXPECT_TRUE(has(box, file + "\nreplace it?")) << ::testing::PrintToString(box);
+  EXPECT_FALSE(asked);
+  EXPECT_EQ(read_file(file), "the report\n");
 }
 
 TEST(MessagesWindow, CloseByWindowManagerCountsAsQuit) {

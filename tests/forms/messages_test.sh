@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The "Messages" window driven with xdotool: its list, a save typed into the
-# file selector (twice to the same file), a cancelled selector, a save that
+# file selector (twice to the same file), a save over another file that
+# asks first (Cancel, then Replace), a cancelled selector, a save that
 # fails with a message box naming the file, and "Quit".
 set -u
 . "$(dirname "$0")/../gui/guilib.sh"
@@ -41,6 +42,25 @@ wait_for 5 cmp -s "$text" "$saved" || fail "saved file differs: $(od -c "$saved"
 save_as saved.txt 9
 sleep 0.3
 cmp -s "$text" "$saved" || fail "second save differs: $(od -c "$saved" | head)"
+# (the file this report was saved to is its own: no question above)
+grep -q 'replace it?' "$out" && fail "asked before the report's own file: $(cat "$out")"
+
+# a save over another file asks first, naming it: Cancel writes nothing,
+# Replace writes the report
+other="$GUI_TEST_DIR/other.txt"
+printf 'not a report\n' >"$other"
+cp "$other" "$other.first"
+questions_above() { [ "$(grep -cxF 'replace it?]' "$out")" -gt "$1" ]; }
+save_as other.txt 9
+wait_for 5 questions_above 0 || fail "no question before $other is replaced: $(cat "$out")"
+grep -B1 -xF 'replace it?]' "$out" | grep -qxF "label [$other" || fail "the question does not name $other: $(cat "$out")"
+dismiss_box Escape
+sleep 0.3
+cmp -s "$other.first" "$other" || fail "Cancel changed $other"
+save_as other.txt 9
+wait_for 5 questions_above 1 || fail "no second question before $other is replaced: $(cat "$out")"
+dismiss_box Return
+wait_for 5 cmp -s "$text" "$other" || fail "Replace did not write $other: $(cat "$other")"
 
 # a cancelled selector writes nothing and leaves the window open
 click "$wid" 105 545
