@@ -133,11 +133,30 @@ void open_trace_file(std::fstream& trace, std::string const& name)
     // Only a regular file (or none yet) is opened: a named pipe would block
     // the load, a device would receive the trace.
     struct stat st;
-    if (stat(name.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-        std::cerr << "ERROR: " << name << " is not a regular file: no trace written" << std::endl;
-        return;
+    if (stat(name.c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode)) {
+            std::cerr << "ERROR: " << name << " is not a regular file: no trace written" << std::endl;
+            return;
+        }
+        // Judged on the mode bits too: root would empty it regardless.
+        if ((st.st_mode & 0222) == 0) {
+            std::cerr << "ERROR: " << name << " is read-only: no trace written" << std::endl;
+            return;
+        }
     }
     trace.open(name, std::ios::out | std::ios::trunc);
+}
+
+void close_trace_file(std::fstream& trace, std::string const& name)
+{
+    if (!trace.is_open()) return;
+    // A full disk or a file-size limit stops the trace, not the load: it is
+    // said once, here.
+    trace.flush();
+    bool written = static_cast<bool>(trace);
+    trace.close();
+    if (!written || trace.fail())
+        std::cerr << "ERROR: " << name << " could not be written: the trace is incomplete" << std::endl;
 }
 
 cvl_tpen_fichier* parse(std::string const& file)
@@ -146,12 +165,13 @@ cvl_tpen_fichier* parse(std::string const& file)
     std::string trace_name = file + ".log";
     std::cout << "reading " << file << std::endl;
     std::fstream trace;
-    open_trace_file(trace, trace_name);
     cvl_tpen_fichier* result = nullptr;
     std::string text;
     if (!read_chart_text(file, text)) {
+        // A missing chart leaves the trace of an earlier read alone.
         std::cerr << "FILE NOT FOUND !" << std::endl;
     } else {
+        open_trace_file(trace, trace_name);
         std::istringstream in(text);
         cvlFlexLexer scanner(&in, &trace);
         driver.scanner = &scanner;
@@ -161,6 +181,6 @@ cvl_tpen_fichier* parse(std::string const& file)
             result = driver.result;
         driver.scanner = nullptr;
     }
-    trace.close();
+    close_trace_file(trace, trace_name);
     return result;
 }

@@ -59,7 +59,11 @@ std::string type_lexeme(int code);
 // folder) is reported with its name and never read.
 bool read_chart_text(std::string const& file, std::string& text);
 // Opens the trace file for writing (truncated) when it is a regular file
-// or absent; anything else is reported and left closed.
+// with a write permission bit, or absent; anything else is reported and
+// left closed.
 void open_trace_file(std::fstream& trace, std::string const& name);
+// Closes an opened trace file; a trace that could not be written whole is
+// reported on the standard error stream.
+void close_trace_file(std::fstream& trace, std::string const& name);
 
 #endif

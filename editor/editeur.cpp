@@ -170,12 +170,13 @@ visusynccharts* parse_visusynccharts(std::string const& name, int trace_file)
     std::cerr << "ouverture de " << name << std::endl;
     // Without a trace file the stream stays closed: what goes to it is lost.
     std::fstream trace;
-    if (trace_file) open_trace_file(trace, name + ".log");
     std::string text;
     visusynccharts* result = nullptr;
     if (!read_chart_text(name, text)) {
+        // A missing chart leaves the trace of an earlier read alone.
         std::cerr << "FILE NOT FOUND !" << std::endl;
     } else {
+        if (trace_file) open_trace_file(trace, name + ".log");
         std::istringstream in(text);
         cvlFlexLexer scanner(&in, &trace);
         driver.scanner = &scanner;
@@ -187,6 +188,7 @@ visusynccharts* parse_visusynccharts(std::string const& name, int trace_file)
         }
         driver.scanner = nullptr;
     }
+    close_trace_file(trace, name + ".log");
     return result;
 }
 

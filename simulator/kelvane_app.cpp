@@ -170,6 +170,8 @@ bool kelvane_open_trace(const std::string& named, const std::string& blif_path,
         }
         return false;
     };
+    const std::string no_trace = "WARNING: trace file " + log_path +
+                                 " cannot be written: the circuit is loaded without trace";
     struct stat st;
     if (::lstat(log_path.c_str(), &st) == 0 && refused(st)) return false;
     // No link followed; a pipe that slipped in is opened without waiting
@@ -181,13 +183,31 @@ bool kelvane_open_trace(const std::string& named, const std::string& blif_path,
             message = "trace file " + log_path + " is not a regular file!\n";
             return false;
         }
+        message = no_trace;
         return true;
     }
-    bool ok = ::fstat(fd, &st) == 0 && !refused(st) && ::ftruncate(fd, 0) == 0;
+    bool fatal = false, usable = false;
+    if (::fstat(fd, &st) == 0) {
+        fatal = refused(st);
+        // Judged on the mode bits: root could open it for writing anyway.
+        bool read_only = (st.st_mode & 0222) == 0;
+        usable = !fatal && !read_only && ::ftruncate(fd, 0) == 0;
+    }
     // Appending: the stream cannot empty whatever the name leads to now.
-    if (ok) log.open(log_path.c_str(), std::ios::out | std::ios::app);
+    if (usable) log.open(log_path.c_str(), std::ios::out | std::ios::app);
     ::close(fd);
-    return ok || message.empty();
+    if (fatal) return false;
+    if (!log.is_open()) message = no_trace;
+    return true;
+}
+
+void kelvane_check_trace(std::fstream& log, const std::string& log_path)
+{
+    if (!log.is_open()) return;
+    // A full disk or a file-size limit cuts the trace short; the load goes on.
+    if (!log.flush())
+        std::cerr << "WARNING: trace file " << log_path
+                  << " could not be written: the trace is incomplete" << std::endl;
 }
 
 int kelvane_link_exchange(b_automaton* automaton, IOsharemem_client* client, int** current,

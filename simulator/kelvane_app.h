@@ -56,10 +56,15 @@ std::string undefined_variables_text(const std::list<std::string>& names);
 // followed, a named pipe, a directory) is refused, and so are the circuit
 // itself and the file named on the command line, which are never emptied:
 // false, log left closed and message set to the text of the box. A file
-// that cannot be opened for another reason leaves log closed, as before:
-// the load goes on without trace.
+// whose mode bits deny writing (also for root) is kept as it is, and one
+// that cannot be opened for another reason is not created: true, log left
+// closed and message set to the line that says the load goes on without
+// trace.
 bool kelvane_open_trace(const std::string& named, const std::string& blif_path,
                         const std::string& log_path, std::fstream& log, std::string& message);
+// Flushes an opened trace and reports on the standard error stream a trace
+// that could not be written whole (a full disk, a file-size limit).
+void kelvane_check_trace(std::fstream& log, const std::string& log_path);
 
 // One pass of the link loop: when the driving side has advanced the input
 // clock, sets every input that the link carries by name (0, 1, anything

@@ -1,5 +1,6 @@
 // corvel: the SyncCharts editor, or batch export of one chart.
 
+#include <csignal>
 #include <iostream>
 #include <string>
 
@@ -85,6 +86,9 @@ int batch(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    // A file-size limit then fails the write (EFBIG) as a full disk does,
+    // instead of killing the program halfway through a file.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (argc >= 3) return batch(argc, argv);
     if (argc == 2) {
         std::string a = argv[1];

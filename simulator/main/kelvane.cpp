@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -82,6 +83,10 @@ Fl_Widget* child_labelled(Fl_Window* window, int first, const char* label)
 
 int main(int argc, char** argv)
 {
+    // A file-size limit then fails a trace write (EFBIG), which is reported,
+    // instead of killing the program in the middle of the load.
+    std::signal(SIGXFSZ, SIG_IGN);
+
     // Command line.
     if (argc > 1 && std::strcmp(argv[1], "-h") == 0) {
         fl_show_Smessages(kelvane_help_text());
@@ -136,11 +141,14 @@ int main(int argc, char** argv)
         return 1;
     }
     std::fstream log;
-    std::string refusal;
-    if (!kelvane_open_trace(filename, blif_path, log_path, log, refusal)) {
-        fl_show_Smessages(refusal);
+    std::string trace_message;
+    if (!kelvane_open_trace(filename, blif_path, log_path, log, trace_message)) {
+        fl_show_Smessages(trace_message);
         return 1;
     }
+    // Loaded without a trace: said, not fatal.
+    if (!trace_message.empty())
+        std::cerr << trace_message << std::endl;
 
     // Pre-pass and parse.
     class_blif_parser* driver = new class_blif_parser();
@@ -148,7 +156,9 @@ int main(int argc, char** argv)
     driver->scanner = scanner;
     driver->preparse(blif_path.c_str());
     scanner->yyrestart(&blif);
-    if (driver->parse(log, 1) != 0) {
+    int parsed = driver->parse(log, 1);
+    kelvane_check_trace(log, log_path);
+    if (parsed != 0) {
         fl_show_Smessages("parse error in file " + blif_path + "\n");
         return 1;
     }

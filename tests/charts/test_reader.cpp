@@ -342,7 +342,8 @@ TEST(ChartReader, MissingFileAndDeepInput)
     Load l = load(dir.file("none.cvl"));
     EXPECT_FALSE(l.chart);
     EXPECT_EQ(l.err, "FILE NOT FOUND !\n");
-    EXPECT_EQ(read_file(dir.file("none.cvl.log")), "");
+    // No trace for a chart that is not there.
+    EXPECT_NE(access(dir.file("none.cvl.log").c_str(), F_OK), 0);
     // A directory is no chart: refused, not a scanner failure that ends
     // the process.
     ASSERT_EQ(mkdir(dir.file("dir.cvl").c_str(), 0700), 0);

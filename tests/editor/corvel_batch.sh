@@ -68,11 +68,18 @@ expect_rc hextra 1
 expect_err hextra "\`extra' option inconnue: tapez corvel -h pour en connaitre la liste\n\n"
 
 # A missing chart and a chart with a syntax error: status 1, no export.
-run missing nowhere.cvl -xfig -ql
-expect_rc missing 1
-expect_out missing "reading nowhere.cvl\n"
-grep -qx 'FILE NOT FOUND !' missing.err || fail "missing: no FILE NOT FOUND line"
-absent nowhere.fig nowhere.ql
+# A missing chart creates no trace, and leaves the trace of an earlier
+# read as it was.
+echo "trace of an earlier read" >gone.cvl.log
+for name in nowhere gone; do
+  run missing $name.cvl -xfig -ql
+  expect_rc missing 1
+  expect_out missing "reading $name.cvl\n"
+  grep -qx 'FILE NOT FOUND !' missing.err || fail "missing $name: no FILE NOT FOUND line"
+  absent $name.fig $name.ql
+done
+absent nowhere.cvl.log
+[ "$(cat gone.cvl.log)" = "trace of an earlier read" ] || fail "missing: gone.cvl.log changed"
 cp "$src/broken.cvl" broken.cvl
 run broken broken.cvl -xfig -esterel
 expect_rc broken 1
@@ -144,6 +151,71 @@ if unshare -m true 2>/dev/null; then
     grep -qx "ERROR: cannot write the file tiny/lamp.strl" tmpfs.err || fail "tmpfs: no strl error line"
     [ "$(cat tmpfs.ls | tr '\n' ' ')" = "filler lamp.cvl lamp.cvl.log lamp.fig " ] || fail "tmpfs: left $(cat tmpfs.ls)"
   fi
+fi
+
+# A file-size limit with its default action (which kills the process):
+# the writes it stops fail as on a full disk, the old files stay
+# byte-identical, no temporary file is left, and a trace cut short is said
+# once while the rest goes on (the .ql, below the limit, is written).
+mkdir limit
+{
+  printf 'Name: Big : basic_model:;\nType:\n;\nInput:\na: pure\n;\nSensor:\n;\nOutput:\n;\n'
+  printf 'Local:\n;\nVariable:\n;\nRun:\n;\nFunction:\n;\nConstant:\n;\nAction:\n;\nStar:\n'
+  for i in $(seq 0 299); do
+    printf 'NS: "S%d" %d %d : -1 : %s\n' $i $((i % 20 * 3)) $((i / 20 * 3)) "$([ $i -lt 299 ] && echo ,)"
+  done
+  printf ';\nTransition:\nFrom: -1 To: 0 Type: 1 By: : 1 1 "" / ,\n'
+  for i in $(seq 0 298); do
+    printf 'From: %d To: %d Type: 1 By: : 1 1 "a" / %s\n' $i $((i + 1)) "$([ $i -lt 298 ] && echo ,)"
+  done
+  printf ';\n'
+} >limit/big.cvl
+for e in fig ql strl; do echo "old $e" >limit/big.$e; done
+( ulimit -f 64; exec env --default-signal=XFSZ "$corvel" limit/big.cvl -xfig -ql -esterel ) \
+  >fbig.out 2>fbig.err
+echo $? >fbig.rc
+expect_rc fbig 1
+expect_out fbig "reading limit/big.cvl\ngeneration of limit/big.ql\n"
+for e in fig strl; do
+  [ "$(cat limit/big.$e)" = "old $e" ] || fail "fbig: limit/big.$e changed"
+  grep -qx "ERROR: cannot write the file limit/big.$e" fbig.err || fail "fbig: no error line for big.$e"
+done
+[ "$(grep -c 'big.cvl.log could not be written: the trace is incomplete' fbig.err)" = 1 ] \
+  || fail "fbig: the cut trace is not said once: $(cat fbig.err)"
+[ "$(wc -c <limit/big.ql)" -gt 20000 ] || fail "fbig: big.ql not written"
+[ "$(ls limit | tr '\n' ' ')" = "big.cvl big.cvl.log big.fig big.ql big.strl " ] \
+  || fail "fbig: temporary files left: $(ls limit)"
+
+# A read-only trace is kept, also for root (judged on its mode bits); the
+# chart is read and exported without it.
+mkdir rotrace && cp "$src/lamp.cvl" rotrace/lamp.cvl
+echo "kept trace" >rotrace/lamp.cvl.log; chmod 444 rotrace/lamp.cvl.log
+run rotrace rotrace/lamp.cvl -ql
+expect_rc rotrace 0
+expect_out rotrace "reading rotrace/lamp.cvl\ngeneration of rotrace/lamp.ql\n"
+expect_err rotrace "ERROR: rotrace/lamp.cvl.log is read-only: no trace written\n"
+[ "$(cat rotrace/lamp.cvl.log)" = "kept trace" ] || fail "rotrace: the trace was emptied"
+same "$src/expected/lamp.ql" rotrace/lamp.ql
+
+# A folder that refuses new files refuses an export even when the file
+# itself is writable: it is written through a new file beside it. Root
+# ignores the folder's mode, so it runs without its override capability
+# where it can drop it (else this check is skipped).
+drop=()
+[ "$(id -u)" = 0 ] && drop=(setpriv --bounding-set -dac_override,-dac_read_search)
+if "${drop[@]}" true 2>/dev/null; then
+  mkdir shut && cp "$src/lamp.cvl" shut/lamp.cvl && echo "old fig" >shut/lamp.fig
+  chmod 555 shut
+  "${drop[@]}" "$corvel" shut/lamp.cvl -xfig >shut.out 2>shut.err
+  echo $? >shut.rc
+  chmod 755 shut
+  expect_rc shut 1
+  expect_out shut "reading shut/lamp.cvl\n"
+  grep -qx "ERROR: cannot write the file shut/lamp.fig" shut.err || fail "shut: no error line"
+  [ "$(cat shut/lamp.fig)" = "old fig" ] || fail "shut: lamp.fig changed"
+  [ "$(ls shut | tr '\n' ' ')" = "lamp.cvl lamp.fig " ] || fail "shut: left $(ls shut)"
+else
+  echo "SKIP: cannot drop the override of folder modes here"
 fi
 
 # Exports through a symbolic link land in its target; a read-only export

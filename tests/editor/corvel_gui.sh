@@ -8,7 +8,8 @@
 # with the mouse, its inputs declared in their dialog, Save (.cvl and .ql
 # compared), zoom and scroll moving the discs, a failed Load keeping the
 # chart, Load, Check with its report saved from the "Messages" window,
-# xfig export, failed writes shown in a message box, Save and Export
+# xfig export, failed writes (a read-only file, a file-size limit) shown
+# in a message box, Save and Export
 # under names typed key by key. PART
 # "unsaved": the question before New, Load, closing the window and Quit
 # drop a changed chart, never asked for an unchanged one; its Save writes
@@ -232,6 +233,7 @@ box_width() { xdotool getwindowgeometry "$(newest_box)" | awk '/Geometry/ { spli
 missing_width=$(box_width)
 dismiss_boxes
 x3=$(white_x "$y2"); near "$x3" "$x2" || fail "failed Load changed the view: disc at $x3, was $x2"
+[ ! -e nowhere.cvl.log ] || fail "a missing chart left a trace file"
 # A chart that is there but does not read: a box of its own (its text,
 # with the reader's reason and line, is checked in editor.editeur), not
 # the short "FILE NOT FOUND!" one.
@@ -273,26 +275,35 @@ fig2dev -L png Walk.fig Walk.png 2>fig.err || fail "fig2dev refused Walk.fig"
 [ ! -s fig.err ] || fail "fig2dev: $(cat fig.err)"
 
 # ---- A failed write shows a message box and keeps the old file ----------------------------
-# (a read-only file stands for any failure: the same path reports a full disk)
-# refused_write FILE WRITER CHOOSER MENU-KEYS...: with FILE read-only, the
-# menu entry shows a box, WRITER says why, and FILE stays as it was
+# refused_write HOW FILE WRITER CHOOSER MENU-KEYS...: with FILE unwritable
+# by HOW (readonly: mode 444; limit: a file-size limit on corvel, which
+# fails the write as a full disk does), the menu entry shows a box, WRITER
+# says why (read-only), FILE stays as it was and no temporary file is left
 refused_write() {
-  local f=$1 writer=$2 title=$3
-  shift 3
-  cp "$f" "$f.first"; chmod 444 "$f"
+  local how=$1 f=$2 writer=$3 title=$4
+  shift 4
+  cp "$f" "$f.first"
+  local files; files=$(ls)
+  if [ "$how" = limit ]; then prlimit --pid "$pid" --fsize=16: || fail "prlimit"
+  else chmod 444 "$f"; fi
   file_menu "$@"
   chooser "$title"
-  wait_for 10 box_shown || fail "no message box for a read-only $f"
-  wait_for 5 grep -q "$writer: cannot write .*$f: the file is read-only" err.txt || fail "no $writer error line: $(cat err.txt)"
+  wait_for 10 box_shown || fail "no message box for a $how $f"
+  # (under the limit corvel cannot add its line to err.txt either)
+  [ "$how" = limit ] || wait_for 5 grep -q "$writer: cannot write .*$f: the file is read-only" err.txt \
+    || fail "no $writer error line: $(cat err.txt)"
   dismiss_boxes
   cmp -s "$f.first" "$f" || fail "a failed write changed $f"
-  chmod 644 "$f"
+  if [ "$how" = limit ]; then prlimit --pid "$pid" --fsize=unlimited: ; else chmod 644 "$f"; fi
+  [ "$(ls)" = "$files" ] || fail "temporary file left: $(ls)"
+  rm "$f.first"
 }
-refused_write Walk.fig put_xfig 'save xfig file' Down Down Down Down Down Right Return
+refused_write readonly Walk.fig put_xfig 'save xfig file' Down Down Down Down Down Right Return
 cp Walk.ql Walk.ql.before
-refused_write Walk.cvl put_cvl 'save cvl file' Down Down Down Down Return
+refused_write readonly Walk.cvl put_cvl 'save cvl file' Down Down Down Down Return
 cmp -s Walk.ql.before Walk.ql || fail "a refused save changed Walk.ql"
-refused_write Walk.ql put_ql 'save cvl file' Down Down Down Down Return
+refused_write readonly Walk.ql put_ql 'save cvl file' Down Down Down Down Return
+refused_write limit Walk.cvl put_cvl 'save cvl file' Down Down Down Down Return
 
 # ---- Save and Export under a new name typed key by key -------------------------------------
 file_menu Down Down Down Down Return

@@ -78,6 +78,8 @@ TEST(Editeur, FailedAndRefusedLoadsKeepTheChart)
     write_file(dir.file("colon.cvl"), colon);
     write_file(dir.file("enc.cvl"), std::string(lamp).replace(std::string(lamp).find("Star:"), std::string::npos,
                                                                "Encapsulation:\n;\n"));
+    // The trace of an earlier read of a chart that has gone since.
+    write_file(dir.file("gone.cvl.log"), "trace of an earlier read\n");
     Editor e;
     std::string box;
     {
@@ -98,6 +100,7 @@ TEST(Editeur, FailedAndRefusedLoadsKeepTheChart)
         std::string box_start;
     } const cases[] = {
         {"missing.cvl", "\nFILE NOT FOUND!\n|"},
+        {"gone.cvl", "\nFILE NOT FOUND!\n|"},
         {"bad.cvl", "THE CHART COULD NOT BE READ:\n" + dir.file("bad.cvl") +
                         "\nline 2: syntax error, unexpected 'Star:', expecting 'Type:' or 'Input:'|"},
         {"late.cvl", "THE CHART COULD NOT BE READ:\n" + dir.file("late.cvl") +
@@ -121,6 +124,10 @@ TEST(Editeur, FailedAndRefusedLoadsKeepTheChart)
         EXPECT_EQ(e.editor.chart, loaded) << c.name;
         EXPECT_EQ(e.editor.chart->nbr_etats(), 1) << c.name;
     }
+    // A chart that is not there creates no trace and leaves an old one.
+    EXPECT_NE(access(dir.file("missing.cvl.log").c_str(), F_OK), 0);
+    EXPECT_EQ(read_file(dir.file("gone.cvl.log")), "trace of an earlier read\n");
+    EXPECT_NE(read_file(dir.file("bad.cvl.log")), "");
     {
         Script s({read_box(&box)});
         std::string f = dir.file("enc.cvl");

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # What kelvane does with its file: a missing .blif (the .log of an earlier
 # run stays as it was), another extension (the .blif of the same base name
-# is loaded and the trace written beside it), a trace file it must not
-# write, a syntax error, a failed pre-pass and a row longer than its names,
-# with messages and statuses.
+# is loaded and the trace written beside it), a read-only trace and one
+# cut short by a file-size limit (said, the circuit still steps), a trace
+# file it must not write, a syntax error, a failed pre-pass and a row
+# longer than its names, with messages and statuses.
 #   e2e_files.sh KELVANE_PROBED EXAMPLES_DIR
 set -u
 . "$(dirname "$0")/../gui/guilib.sh"
@@ -41,6 +42,33 @@ STEP=initial; lights "REG:0=YELLOW REG:1=YELLOW LOC:0=RED OUT:0=RED"
 press QUIT
 expect_status "$pid" 0
 grep -q -- "-->" "$d/other.log" || fail "no trace in other.log"
+
+# a read-only trace (judged on its mode bits: root could write it) is
+# kept; the circuit loads and steps without trace, which is said
+cp "$2/counter.blif" "$d/ro.blif"
+printf 'notes\n' >"$d/ro.log"; chmod 444 "$d/ro.log"
+start_kelvane "$d/ro.blif"
+open_simulator
+STEP="GO, read-only trace"; tick signal 1; press GO
+lights "REG:0=BLUE REG:1=YELLOW LOC:0=YELLOW OUT:0=YELLOW"
+press QUIT
+expect_status "$pid" 0
+expect_err "WARNING: trace file $d/ro.log cannot be written: the circuit is loaded without trace"
+[ "$(cat "$d/ro.log")" = notes ] || fail "ro.log changed"
+
+# a file-size limit smaller than the trace, with its default action (which
+# would kill the program): the cut trace is said once, the window steps
+cp "$2/counter.blif" "$d/small.blif"
+( ulimit -f 1; exec env --default-signal=XFSZ "$KELVANE" "$d/small.blif" ) >"$out" 2>"$err" &
+pid=$!
+open_simulator
+STEP="GO, trace cut short"; tick signal 1; press GO
+lights "REG:0=BLUE REG:1=YELLOW LOC:0=YELLOW OUT:0=YELLOW"
+press QUIT
+expect_status "$pid" 0
+expect_err "WARNING: trace file $d/small.log could not be written: the trace is incomplete"
+[ "$(grep -c 'could not be written' "$err")" = 1 ] || fail "cut trace said more than once: $(cat "$err")"
+[ "$(wc -c <"$d/small.log")" -le 1024 ] || fail "small.log beyond the limit"
 
 # the trace file is never the circuit (through a symbolic link, which is
 # not followed, or a hard link), never a named pipe, never the file named
