@@ -1,68 +1,14 @@
-// Writing a chart or an export file: through symbolic links to their
-// target, only over a regular writable file, and by a complete temporary
-// file renamed over the old one, so that a failure leaves the old file as
-// it was.
+// Writing a chart or an export file: whole, through a temporary file, so
+// that a failure leaves the old file as it was; the reason on stderr.
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <climits>
-#include <cstring>
 #include <iostream>
-#include <vector>
 
 #include "cvl_tpen_fichier.h"
+#include "file_replace.h"
 
 namespace {
 
 std::string last_error;
-
-std::string directory_part(std::string const& path)
-{
-    std::string::size_type p = path.rfind('/');
-    if (p == std::string::npos) return "";
-    return path.substr(0, p + 1);
-}
-
-// The file a write to path lands in: path itself, or the end of its chain
-// of symbolic links (which may not exist yet). False with the reason when
-// the chain cannot be followed.
-bool link_target(std::string const& path, std::string& target, std::string& why)
-{
-    target = path;
-    for (int hops = 0; hops < 40; hops++) {
-        struct stat st;
-        if (lstat(target.c_str(), &st) != 0) {
-            if (errno == ENOENT) return true;
-            why = std::strerror(errno);
-            return false;
-        }
-        if (!S_ISLNK(st.st_mode)) return true;
-        std::vector<char> buf(static_cast<size_t>(st.st_size > 0 ? st.st_size : PATH_MAX) + 1);
-        ssize_t n = readlink(target.c_str(), buf.data(), buf.size());
-        if (n < 0) {
-            why = std::strerror(errno);
-            return false;
-        }
-        if (static_cast<size_t>(n) >= buf.size()) {
-            why = "the symbolic link changed while it was read";
-            return false;
-        }
-        std::string next(buf.data(), static_cast<size_t>(n));
-        target = next[0] == '/' ? next : directory_part(target) + next;
-    }
-    why = std::strerror(ELOOP);
-    return false;
-}
-
-int fail(std::string const& who, std::string const& file, std::string const& why)
-{
-    last_error = why;
-    std::cerr << "ERROR in " << who << ": cannot write " << file << ": " << why << std::endl;
-    return 1;
-}
 
 }  // namespace
 
@@ -74,49 +20,7 @@ std::string const& cvl_write_error()
 int cvl_write_file(std::string const& file, std::string const& data, std::string const& who)
 {
     last_error.clear();
-    std::string target, why;
-    if (!link_target(file, target, why)) return fail(who, file, why);
-    struct stat st;
-    bool exists = stat(target.c_str(), &st) == 0;
-    if (exists) {
-        // Never opened: a named pipe or a device would block or swallow
-        // the text, and a directory cannot be replaced.
-        if (!S_ISREG(st.st_mode)) return fail(who, file, "not a regular file");
-        // A file without any write permission is refused, also for root,
-        // as editors do.
-        if ((st.st_mode & 0222) == 0 || access(target.c_str(), W_OK) != 0)
-            return fail(who, file, "the file is read-only");
-    }
-    std::vector<char> tmpl(target.begin(), target.end());
-    static const char suffix[] = ".XXXXXX";
-    tmpl.insert(tmpl.end(), suffix, suffix + sizeof suffix);
-    int fd = mkstemp(tmpl.data());
-    if (fd < 0) return fail(who, file, std::strerror(errno));
-    std::string tmp(tmpl.data());
-    mode_t mode;
-    if (exists) {
-        mode = st.st_mode & 07777;
-    } else {
-        mode_t mask = umask(0);
-        umask(mask);
-        mode = 0666 & ~mask;
-    }
-    int err = 0;
-    if (fchmod(fd, mode) != 0) err = errno;
-    size_t done = 0;
-    while (err == 0 && done < data.size()) {
-        ssize_t w = write(fd, data.data() + done, data.size() - done);
-        if (w < 0 && errno == EINTR) continue;
-        if (w < 0) err = errno;
-        else if (w == 0) err = ENOSPC;
-        else done += static_cast<size_t>(w);
-    }
-    if (err == 0 && fsync(fd) != 0) err = errno;
-    if (close(fd) != 0 && err == 0) err = errno;
-    if (err == 0 && rename(tmp.c_str(), target.c_str()) != 0) err = errno;
-    if (err != 0) {
-        unlink(tmp.c_str());
-        return fail(who, file, std::strerror(err));
-    }
-    return 0;
+    if (replace_file(file, data, last_error) == 0) return 0;
+    std::cerr << "ERROR in " << who << ": cannot write " << file << ": " << last_error << std::endl;
+    return 1;
 }

@@ -7,22 +7,17 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Multi_Browser.H>
 
-#include <fstream>
-
 #include "Stringpp.h"
+#include "file_replace.h"
 
 namespace {
 
-// 1 when the report was written.
+// 1 when the report was written; a failed write keeps the old file.
 int internal_save_report(const std::string& file, const std::string& text)
 {
-    std::ofstream out(file, std::ios::out | std::ios::trunc | std::ios::binary);
-    if (out)
-        out << text;
-    if (out)
-        out.close();
-    if (!out) {
-        fl_show_Smessages("cannot write the messages to file " + file);
+    std::string why;
+    if (replace_file(file, text, why) != 0) {
+        fl_show_Smessages("cannot write the messages to file " + file + ": " + why);
         return 0;
     }
     return 1;

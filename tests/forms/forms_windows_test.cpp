@@ -5,8 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <chrono>
+#include <csignal>
+#include <filesystem>
 
 #include <FL/Fl.H>
 #include <FL/Fl_Browser.H>
@@ -365,6 +370,43 @@ TEST(MessagesWindow, SaveOverAnotherFileAsksAndCancelWritesNothing) {
   EXPECT_TRUE(has(box, file + "\nreplace it?")) << ::testing::PrintToString(box);
   EXPECT_FALSE(asked);
   EXPECT_EQ(read_file(file), "the report\n");
+}
+
+// A save that cannot be completed (a read-only file, a file-size limit hit
+// mid-write) keeps the old report whole and leaves no temporary file.
+TEST(MessagesWindow, FailedSaveOverAFileKeepsItWhole) {
+  struct Case {
+    const char* name;
+    mode_t mode;
+    rlim_t size_limit;
+  } const cases[] = {{"read_only.txt", 0444, RLIM_INFINITY}, {"limited.txt", 0644, 16}};
+  for (const Case& c : cases) {
+    const std::string file = scratch(c.name);
+    std::ofstream(file) << "the old report\n";
+    chmod(file.c_str(), c.mode);
+    struct rlimit old_limit;
+    getrlimit(RLIMIT_FSIZE, &old_limit);
+    struct rlimit limit = old_limit;
+    limit.rlim_cur = c.size_limit;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    void (*old_handler)(int) = signal(SIGXFSZ, SIG_IGN);
+    std::vector<std::string> box, failure;
+    Script script({press("Messages", "save"), choose(file.c_str()), answer_box(&box, "Replace"),
+                   read_box(&failure), press("Messages", "Quit")});
+    fl_show_Sbigmessages(std::string(200, 'x') + "\n", 80);
+    setrlimit(RLIMIT_FSIZE, &old_limit);
+    signal(SIGXFSZ, old_handler);
+    EXPECT_TRUE(script.finished()) << c.name;
+    bool named = false;
+    for (const std::string& t : failure)
+      named = named || t.find("cannot write the messages to file " + file) != std::string::npos;
+    EXPECT_TRUE(named) << c.name << ": " << ::testing::PrintToString(failure);
+    EXPECT_EQ(read_file(file), "the old report\n") << c.name;
+    std::string dir = file.substr(0, file.rfind('/'));
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+      EXPECT_EQ(entry.path().filename().string().find(std::string(c.name) + "."), std::string::npos)
+          << "left behind: " << entry.path();
+  }
 }
 
 TEST(MessagesWindow, CloseByWindowManagerCountsAsQuit) {
