@@ -194,10 +194,9 @@ void c_automaton_body(b_automaton& a, const code_names& n, std::ostream& c)
 
 bool b_automaton::ESTEREL_put(std::ostream& os, int opt, const std::string& module)
 {
-    if (!ready_to_write(*this, "ESTEREL_put")) return false;
-    if (module_refused("ESTEREL_put", code_language::esterel, module)) return false;
+    if (!ready_to_write(*this, "ESTEREL_put", code_language::esterel, module)) return false;
     naming rule{code_language::esterel, "", "", {module, "my_pre"}, nullptr};
-    renamed_automaton renamed(*this, automaton_renaming(*this, "Esterel export:", rule, all_names(*this)));
+    renamed_automaton renamed(*this, automaton_renaming(*this, "Esterel export:", rule));
     os << "module " << module << ":";
     line(os);
     if (nb_in > 0) {
@@ -282,10 +281,9 @@ bool b_automaton::ESTEREL_put(std::ostream& os, int opt, const std::string& modu
 
 bool b_automaton::QL_put(std::ostream& os, int opt, const std::string& module)
 {
-    if (!ready_to_write(*this, "QL_put")) return false;
-    if (module_refused("QL_put", code_language::quillet, module)) return false;
+    if (!ready_to_write(*this, "QL_put", code_language::quillet, module)) return false;
     naming rule{code_language::quillet, "", "", {module}, nullptr};
-    renamed_automaton renamed(*this, automaton_renaming(*this, "Quillet export:", rule, all_names(*this)));
+    renamed_automaton renamed(*this, automaton_renaming(*this, "Quillet export:", rule));
     auto join = [](const std::string* v, int n) {
         std::string s;
         for (int i = 0; i < n; i++) s += (i > 0 ? ", " : "") + v[i];
@@ -342,11 +340,10 @@ bool b_automaton::QL_put(std::ostream& os, int opt, const std::string& module)
 
 bool b_automaton::C_put(std::ostream& c, std::ostream& h, int, const std::string& module)
 {
-    if (!ready_to_write(*this, "C_put")) return false;
-    if (module_refused("C_put", code_language::c, module)) return false;
+    if (!ready_to_write(*this, "C_put", code_language::c, module)) return false;
     const std::vector<std::string> own = {module + "_automaton", module + "_reset_automaton"};
     naming rule{code_language::c, module + "_", "", own, nullptr};
-    renamed_automaton renamed(*this, automaton_renaming(*this, "C export:", rule, all_names(*this)));
+    renamed_automaton renamed(*this, automaton_renaming(*this, "C export:", rule));
     code_names n;
     if (!code_names_for(*this, module, "C_put", n, own)) return false;
     std::vector<std::string> g = c_globals(*this, n);
@@ -389,8 +386,7 @@ bool b_automaton::C_put(std::ostream& c, std::ostream& h, int, const std::string
 
 bool b_automaton::INO_put(std::ostream& os, int, const std::string& module)
 {
-    if (!ready_to_write(*this, "INO_put")) return false;
-    if (module_refused("INO_put", code_language::cpp, module)) return false;
+    if (!ready_to_write(*this, "INO_put", code_language::cpp, module)) return false;
     // The sketch is C++: its globals keep the plain names of the inputs and
     // outputs, apart from the sketch's own and the core's.
     renamed_automaton renamed(
@@ -475,8 +471,7 @@ bool b_automaton::INO_put(std::ostream& os, int, const std::string& module)
 
 bool b_automaton::CSHARP_put(std::ostream& os, int, const std::string& module)
 {
-    if (!ready_to_write(*this, "CSHARP_put")) return false;
-    if (module_refused("CSHARP_put", code_language::csharp, module)) return false;
+    if (!ready_to_write(*this, "CSHARP_put", code_language::csharp, module)) return false;
     std::set<std::string> methods = {module, "Automaton", "React", "Next", "Reset_Automaton",
                                      "Reset_Inputs", "Reset_Outputs", "Reset_Registers"};
     // "value" is the setters' parameter; the properties are P_ and GS_
@@ -733,8 +728,7 @@ bool b_automaton::CSHARP_put(std::ostream& os, int, const std::string& module)
 // written through an internal signal (below).
 bool b_automaton::VHDL_put(std::ostream& os, int type_flag, const std::string& module)
 {
-    if (!ready_to_write(*this, "VHDL_put")) return false;
-    if (module_refused("VHDL_put", code_language::vhdl, module)) return false;
+    if (!ready_to_write(*this, "VHDL_put", code_language::vhdl, module)) return false;
     const std::string T = type_flag != 0 ? "std_logic" : "bit";
     const std::string G = module + "_node";
     // The entity's own names, and those of the libraries it uses.
@@ -743,7 +737,7 @@ bool b_automaton::VHDL_put(std::ostream& os, int type_flag, const std::string& m
                                             "std_logic_1164", "work", "std"};
     naming rule{code_language::vhdl, "", "", {reserved.begin(), reserved.end()}, nullptr};
     renamed_automaton renamed_names(
-        *this, automaton_renaming(*this, "VHDL export:", rule, all_names(*this)));
+        *this, automaton_renaming(*this, "VHDL export:", rule));
     name_groups grp(*this);
     const std::vector<std::string> names = all_names(*this);
     bddpp_manager* man = manager_associe();

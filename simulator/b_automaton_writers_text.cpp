@@ -247,10 +247,9 @@ bool b_automaton::BLIF_restrict_put(std::ostream& os, int, const std::string& mo
 
 bool b_automaton::LUSTRE_put(std::ostream& os, int opt, const std::string& module)
 {
-    if (!ready_to_write(*this, "LUSTRE_put")) return false;
-    if (module_refused("LUSTRE_put", code_language::lustre, module)) return false;
+    if (!ready_to_write(*this, "LUSTRE_put", code_language::lustre, module)) return false;
     naming rule{code_language::lustre, "", "", {module}, nullptr};
-    renamed_automaton renamed(*this, automaton_renaming(*this, "Lustre export:", rule, all_names(*this)));
+    renamed_automaton renamed(*this, automaton_renaming(*this, "Lustre export:", rule));
     name_groups grp(*this);
     std::vector<std::string> names = all_names(*this);
     std::set<std::string> used(names.begin(), names.end());
@@ -321,8 +320,7 @@ bool b_automaton::LUSTRE_put(std::ostream& os, int opt, const std::string& modul
 bool b_automaton::SYSTEMC_put(std::ostream& cpp, std::ostream& h, int opt,
                               const std::string& module)
 {
-    if (!ready_to_write(*this, "SYSTEMC_put")) return false;
-    if (module_refused("SYSTEMC_put", code_language::cpp, module)) return false;
+    if (!ready_to_write(*this, "SYSTEMC_put", code_language::cpp, module)) return false;
     // Besides the module's own names, those of the module's base class and
     // of SystemC that its text uses.
     std::set<std::string> taken = {module, module + "_thread", "reset", "clk", "sensitive",
@@ -331,7 +329,7 @@ bool b_automaton::SYSTEMC_put(std::ostream& cpp, std::ostream& h, int opt,
                                    "sc_module", "sc_module_name", "SC_MODULE", "SC_CTOR",
                                    "SC_METHOD", "SC_THREAD", "sc_main", "main"};
     naming rule{code_language::cpp, "", "", {taken.begin(), taken.end()}, nullptr};
-    renamed_automaton renamed(*this, automaton_renaming(*this, "SystemC export:", rule, all_names(*this)));
+    renamed_automaton renamed(*this, automaton_renaming(*this, "SystemC export:", rule));
     name_groups grp(*this);
     h << "#ifndef " << module << "_H";
     line(h);

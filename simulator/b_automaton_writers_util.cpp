@@ -125,18 +125,19 @@ bool names_refused(const char* writer, lang l, const std::vector<std::string>& n
     return false;
 }
 
-bool module_refused(const char* writer, code_language l, const std::string& module)
+bool ready_to_write(b_automaton& a, const char* writer, code_language l,
+                    const std::string& module)
 {
-    if (legal_identifier(l, module)) return false;
+    if (!ready_to_write(a, writer)) return false;
+    if (legal_identifier(l, module)) return true;
     std::cerr << writer << ": module name \"" << module
               << "\" is not a name in the target language; nothing written" << std::endl;
-    return true;
+    return false;
 }
 
-renaming automaton_renaming(b_automaton& a, const char* who, const naming& n,
-                            const std::vector<std::string>& names)
+renaming automaton_renaming(b_automaton& a, const char* who, const naming& n)
 {
-    renaming r = legal_names(n, names, all_names(a));
+    renaming r = legal_names(n, all_names(a));
     report_renaming(who, r);
     return r;
 }

@@ -44,14 +44,14 @@ bool legal_name(lang l, const std::string& name);
 // Refuses (message) the first name of names that the target cannot take.
 bool names_refused(const char* writer, lang l, const std::vector<std::string>& names);
 
-// Refuses (message) a module name that is no identifier of l.
-bool module_refused(const char* writer, code_language l, const std::string& module);
+// ready_to_write, and refuses (message) a module name that is no
+// identifier of l.
+bool ready_to_write(b_automaton& a, const char* writer, code_language l,
+                    const std::string& module);
 
-// The renamings that let the automaton's names be written under n (the
-// given names first, then the rest of the automaton's), reported on the
-// standard error stream after who ("VHDL export:").
-renaming automaton_renaming(b_automaton& a, const char* who, const naming& n,
-                            const std::vector<std::string>& names);
+// The renamings that let the automaton's names be written under n,
+// reported on the standard error stream after who ("VHDL export:").
+renaming automaton_renaming(b_automaton& a, const char* who, const naming& n);
 
 // Gives the automaton's variables, in its groups and in its manager, the
 // new names of r while it lives, and the old ones back when it ends.
