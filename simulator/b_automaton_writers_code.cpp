@@ -80,18 +80,19 @@ bool code_names_for(b_automaton& a, const std::string& M, const char* writer, co
 
 // The renamings of code whose inputs and outputs keep their plain names
 // (Arduino, C#) while every other name is written after "M_": the plain
-// names first, by the language's own rule.
-renaming io_plain_renaming(b_automaton& a, const char* who, code_language l, const std::string& M,
-                           const std::vector<std::string>& own)
+// names first, by the rule of plain names.
+renaming io_plain_renaming(b_automaton& a, const char* who, const naming& plain_rule,
+                           const std::string& M)
 {
     name_groups grp(a);
     std::vector<std::string> plain, rest;
     for (const std::string& s : all_names(a))
         (grp.input.count(s) != 0 || grp.output.count(s) != 0 ? plain : rest).push_back(s);
     std::vector<std::string> avoid = all_names(a);
-    renaming r = legal_names(naming{l, "", "", own, nullptr}, plain, avoid);
+    renaming r = legal_names(plain_rule, plain, avoid);
     for (const auto& p : r) avoid.push_back(p.second);
-    renaming more = legal_names(naming{l, M + "_", "", own, nullptr}, rest, avoid);
+    renaming more =
+        legal_names(naming{plain_rule.lang, M + "_", "", plain_rule.taken, nullptr}, rest, avoid);
     r.insert(r.end(), more.begin(), more.end());
     report_renaming(who, r);
     return r;
@@ -388,11 +389,26 @@ bool b_automaton::INO_put(std::ostream& os, int, const std::string& module)
 {
     if (!ready_to_write(*this, "INO_put", code_language::cpp, module)) return false;
     // The sketch is C++: its globals keep the plain names of the inputs and
-    // outputs, apart from the sketch's own and the core's.
-    renamed_automaton renamed(
-        *this, io_plain_renaming(*this, "Arduino export:", code_language::cpp, module,
-                                 {"setup", "loop", "main", module + "_automaton", "HIGH", "LOW",
-                                  "INPUT", "OUTPUT"}));
+    // outputs, apart from the sketch's own and the names (many of them
+    // macros) of the core's Arduino.h.
+    naming plain_rule{code_language::cpp, "", "",
+                      {"setup", "loop", "main", module + "_automaton", "HIGH", "LOW", "INPUT",
+                       "OUTPUT", "INPUT_PULLUP", "LED_BUILTIN", "CHANGE", "FALLING", "RISING",
+                       "LSBFIRST", "MSBFIRST", "PI", "HALF_PI", "TWO_PI", "DEG_TO_RAD",
+                       "RAD_TO_DEG", "EULER", "min", "max", "abs", "round", "sq", "constrain",
+                       "radians", "degrees", "lowByte", "highByte", "bitRead", "bitSet",
+                       "bitClear", "bitWrite", "bit", "word", "byte", "boolean", "F", "Serial",
+                       "delay", "delayMicroseconds", "millis", "micros", "pinMode",
+                       "digitalRead", "digitalWrite", "analogRead", "analogWrite", "tone",
+                       "noTone", "interrupts", "noInterrupts", "random", "randomSeed", "map"},
+                      // the binary constants B0 .. B11111111 and the analog pins A0 ..
+                      [](const std::string& s) {
+                          return s.size() > 1 && s.size() <= 9 &&
+                                 (s[0] == 'B' ? s.find_first_not_of("01", 1) == std::string::npos
+                                              : s[0] == 'A' && s.find_first_not_of("0123456789", 1) ==
+                                                                   std::string::npos);
+                      }};
+    renamed_automaton renamed(*this, io_plain_renaming(*this, "Arduino export:", plain_rule, module));
     name_groups grp(*this);
     std::vector<std::string> plain;
     for (int k = 0; k < nb_in; k++) plain.push_back(inputs[k]);
@@ -480,8 +496,9 @@ bool b_automaton::CSHARP_put(std::ostream& os, int, const std::string& module)
     own.push_back("value");
     for (int k = 0; k < nb_in; k++) own.push_back("P_" + inputs[k]);
     for (int k = 0; k < nb_out; k++) own.push_back("GS_" + outputs[k]);
-    renamed_automaton renamed(
-        *this, io_plain_renaming(*this, "C# export:", code_language::csharp, module, own));
+    renamed_automaton renamed(*this, io_plain_renaming(*this, "C# export:",
+                                                       naming{code_language::csharp, "", "", own, nullptr},
+                                                       module));
     name_groups grp(*this);
     std::vector<std::string> plain;
     for (int k = 0; k < nb_in; k++) plain.push_back(inputs[k]);

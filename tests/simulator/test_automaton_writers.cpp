@@ -517,14 +517,25 @@ TEST_F(AutomatonWriters, ArduinoSketchCompiles)
 {
     if (!have("g++")) GTEST_SKIP() << "g++ is not installed";
     // The little of the Arduino core that a sketch needs: its two entry
-    // points are called by the core's main.
-    spit(dir + "/Arduino.h", "#ifndef ARDUINO_H\n#define ARDUINO_H\nvoid setup();\nvoid loop();\n#endif\n");
+    // points are called by the core's main; and some of the names that
+    // Arduino.h defines, macros among them.
+    spit(dir + "/Arduino.h",
+         "#ifndef ARDUINO_H\n#define ARDUINO_H\nvoid setup();\nvoid loop();\n"
+         "#define HIGH 0x1\n#define B1 1\n#define bit(b) (1UL << (b))\n"
+         "#define min(a, b) ((a) < (b) ? (a) : (b))\nstatic const int A0 = 14;\n#endif\n");
     spit(dir + "/core.cpp", "#include \"Arduino.h\"\nint main() { setup(); for (int i = 0; i < 3; i++) loop(); return 0; }\n");
-    for (const named_circuit& nc : circuits) {
-        SCOPED_TRACE(nc.name);
-        auto a = nc.make();
+    circuit_text core_names;
+    core_names.inputs = {"A0", "B1", "HIGH", "min"};
+    core_names.outputs = {"bit"};
+    core_names.equations = {{"bit", "B1 & A0 | min & HIGH"}};
+    std::vector<std::pair<std::string, std::unique_ptr<b_automaton>>> all;
+    for (const named_circuit& nc : circuits) all.emplace_back(nc.name, nc.make());
+    all.emplace_back("core", build_automaton(core_names));
+    for (auto& named : all) {
+        SCOPED_TRACE(named.first);
+        b_automaton* a = named.second.get();
         std::ostringstream ino;
-        a->INO_put(ino, 0, nc.name);
+        EXPECT_TRUE(a->INO_put(ino, 0, named.first));
         EXPECT_NE(ino.str().find("/* HERE"), std::string::npos);
         spit(dir + "/sketch.cpp", "#include \"Arduino.h\"\n" + ino.str());
         std::string out;
