@@ -185,8 +185,9 @@ class b_automaton {
   // refused with a message on the standard error stream and nothing is
   // written. A variable whose name the target cannot take is written under
   // a legal name, each such renaming reported on the standard error stream
-  // (the automaton keeps its names). They return whether the whole text was
-  // written.
+  // (the automaton keeps its names; BLIF and LaTeX write them as they are).
+  // A module name the target cannot take is refused. They return whether
+  // the whole text was written.
   void BAC_put(std::ostream& os, int opt, const std::string& module);
   bool BLIF_put(std::ostream& os, int opt, const std::string& module);
   bool BLIF_restrict_put(std::ostream& os, int opt, const std::string& module, int* mask);
