@@ -42,7 +42,7 @@ bool in_list(const std::list<std::string>& l, const std::string& s)
 // ---------------------------------------------------------------------------
 // Names a target can take
 
-enum class target { c, cpp, csharp, lustre, nusmv, vhdl, blif };
+enum class target { c, cpp, csharp, lustre, nusmv, vhdl, esterel, blif };
 
 code_language language(target t)
 {
@@ -53,6 +53,7 @@ code_language language(target t)
     case target::lustre: return code_language::lustre;
     case target::nusmv: return code_language::nusmv;
     case target::vhdl: return code_language::vhdl;
+    case target::esterel: return code_language::esterel;
     case target::blif: break;
     }
     return code_language::c;
@@ -335,7 +336,8 @@ void Bddexpressionwood::Put_basic_doc(std::ostream& os, int opt)
 void Bddexpressionwood::Put_systemc(std::ostream& os, int opt)
 {
     if (!writable_forest("Put_systemc")) return;
-    manager_renaming renamed(pbddman, target_renaming(this, "Put_systemc", target::cpp, reserved_names()));
+    manager_renaming renamed(pbddman,
+                             target_renaming(this, "Put_systemc", target::cpp, reserved_names()));
     for (long i : earliest_sort()) {
         os << "    ";
         exp_table[i]->put_systemc(os, opt);
@@ -367,6 +369,8 @@ void Bddexpressionwood::Put_latex(std::ostream& os, int opt)
 void Bddexpressionwood::Put_esterel(std::ostream& os, int opt)
 {
     if (!writable_forest("Put_esterel")) return;
+    reserved_names none;
+    manager_renaming renamed(pbddman, target_renaming(this, "Put_esterel", target::esterel, none));
     bool first = true;
     for (long i : earliest_sort()) {
         if (!first) os << "  ||" << std::endl;
@@ -704,7 +708,8 @@ void Bddexpressionwood::Put_lustre_arrayless(std::ostream& os, const std::string
     if (!writable_forest("Put_lustre_arrayless")) return;
     reserved_names r;
     r.node_prefix = node_prefix;
-    manager_renaming renamed(pbddman, target_renaming(this, "Put_lustre_arrayless", target::lustre, r));
+    manager_renaming renamed(pbddman,
+                             target_renaming(this, "Put_lustre_arrayless", target::lustre, r));
     put_each_line(this, os, [&](long i) {
         exp_table[i]->put_lustre_arrayless(os, node_prefix);
     });

@@ -189,7 +189,8 @@ renaming legal_names(const naming& n, const std::vector<std::string>& names,
         std::string name;
         for (long k = 1;; k++) {
             name = base + "_" + std::to_string(k);
-            if (legal_identifier(l, n.prefix + name + n.suffix) && free(n.prefix + name + n.suffix)) break;
+            std::string w = n.prefix + name + n.suffix;
+            if (legal_identifier(l, w) && free(w)) break;
         }
         used.insert(folded(l, n.prefix + name + n.suffix));
         r.emplace_back(*s, name);
@@ -216,5 +217,6 @@ manager_renaming::manager_renaming(bddpp_manager* m, const renaming& r) : man(m)
 
 manager_renaming::~manager_renaming()
 {
-    for (auto it = old.rbegin(); it != old.rend(); ++it) man->Change_name_by_index(it->first, it->second);
+    for (auto it = old.rbegin(); it != old.rend(); ++it)
+        man->Change_name_by_index(it->first, it->second);
 }

@@ -403,12 +403,12 @@ bool b_automaton::INO_put(std::ostream& os, int, const std::string& module)
                        "noTone", "interrupts", "noInterrupts", "random", "randomSeed", "map"},
                       // the binary constants B0 .. B11111111 and the analog pins A0 ..
                       [](const std::string& s) {
-                          return s.size() > 1 && s.size() <= 9 &&
-                                 (s[0] == 'B' ? s.find_first_not_of("01", 1) == std::string::npos
-                                              : s[0] == 'A' && s.find_first_not_of("0123456789", 1) ==
-                                                                   std::string::npos);
+                          if (s.size() < 2 || s.size() > 9) return false;
+                          const char* rest = s[0] == 'B' ? "01" : s[0] == 'A' ? "0123456789" : "";
+                          return *rest != 0 && s.find_first_not_of(rest, 1) == std::string::npos;
                       }};
-    renamed_automaton renamed(*this, io_plain_renaming(*this, "Arduino export:", plain_rule, module));
+    renamed_automaton renamed(*this,
+                              io_plain_renaming(*this, "Arduino export:", plain_rule, module));
     name_groups grp(*this);
     std::vector<std::string> plain;
     for (int k = 0; k < nb_in; k++) plain.push_back(inputs[k]);
@@ -496,9 +496,8 @@ bool b_automaton::CSHARP_put(std::ostream& os, int, const std::string& module)
     own.push_back("value");
     for (int k = 0; k < nb_in; k++) own.push_back("P_" + inputs[k]);
     for (int k = 0; k < nb_out; k++) own.push_back("GS_" + outputs[k]);
-    renamed_automaton renamed(*this, io_plain_renaming(*this, "C# export:",
-                                                       naming{code_language::csharp, "", "", own, nullptr},
-                                                       module));
+    naming plain_rule{code_language::csharp, "", "", own, nullptr};
+    renamed_automaton renamed(*this, io_plain_renaming(*this, "C# export:", plain_rule, module));
     name_groups grp(*this);
     std::vector<std::string> plain;
     for (int k = 0; k < nb_in; k++) plain.push_back(inputs[k]);

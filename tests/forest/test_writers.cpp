@@ -284,6 +284,8 @@ TEST_F(WriterTest, NamesATargetCannotTakeAreRenamed)
         {"Put_lustre", "_t", "t_1", nullptr},
         {"Put_lustre_arrayless", "n_12", "n_12_1", nullptr},
         {"Put_doc", "next", "next_1", nullptr},
+        {"Put_esterel", "signal", "signal_1", nullptr},
+        {"Put_esterel", "_e", "e_1", nullptr},
         {"Put_doc", "n_3", "n_3_1", nullptr},
         {"Put_vhdl", "Signal", "Signal_1", nullptr},
         {"Put_vhdl", "clk", "clk_1", nullptr},
@@ -310,6 +312,7 @@ TEST_F(WriterTest, NamesATargetCannotTakeAreRenamed)
                 if (w == "Put_lustre") wood->Put_lustre(os, "node");
                 if (w == "Put_lustre_arrayless") wood->Put_lustre_arrayless(os, "n");
                 if (w == "Put_doc") wood->Put_doc(os, "n");
+                if (w == "Put_esterel") wood->Put_esterel(os, 1);
                 if (w == "Put_vhdl") wood->Put_vhdl(os, "node", none, outs, none, none);
                 if (w == "Put_blif") wood->Put_blif(os, "n");
             },
