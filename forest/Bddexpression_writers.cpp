@@ -4,10 +4,11 @@
 //
 // A forest writer writes every equation in evaluation order. It first makes
 // sure that order exists (no dependency loop, dates in step with the
-// equations) and that every name it will write is an identifier of the
-// target; otherwise it writes nothing and says why on the standard error
-// stream, since a text with missing equations or an illegal name would
-// only fail later, far from its cause.
+// equations); otherwise it writes nothing and says why on the standard
+// error stream, since a text with missing equations would only fail later,
+// far from its cause. A name the target cannot take is written under a
+// legal one, reported on the standard error stream; the manager's names
+// are the same again afterwards.
 
 #include <algorithm>
 #include <cctype>
@@ -41,35 +42,21 @@ bool in_list(const std::list<std::string>& l, const std::string& s)
 // ---------------------------------------------------------------------------
 // Names a target can take
 
-enum class target { c, cpp, csharp, lustre, nusmv, vhdl, blif };
+enum class target { c, cpp, csharp, lustre, nusmv, vhdl, esterel, blif };
 
-const char* target_name(target t)
+code_language language(target t)
 {
     switch (t) {
-    case target::c: return "C";
-    case target::cpp: return "SystemC";
-    case target::csharp: return "C#";
-    case target::lustre: return "Lustre";
-    case target::nusmv: return "NuSMV";
-    case target::vhdl: return "VHDL";
-    case target::blif: return "BLIF";
+    case target::c: return code_language::c;
+    case target::cpp: return code_language::cpp;
+    case target::csharp: return code_language::csharp;
+    case target::lustre: return code_language::lustre;
+    case target::nusmv: return code_language::nusmv;
+    case target::vhdl: return code_language::vhdl;
+    case target::esterel: return code_language::esterel;
+    case target::blif: break;
     }
-    return "";
-}
-
-const std::vector<std::string>& keywords(target t)
-{
-    static const std::vector<std::string> none;
-    switch (t) {
-    case target::c: return reserved_words(code_language::c);
-    case target::cpp: return reserved_words(code_language::cpp);
-    case target::csharp: return reserved_words(code_language::csharp);
-    case target::lustre: return reserved_words(code_language::lustre);
-    case target::nusmv: return reserved_words(code_language::nusmv);
-    case target::vhdl: return reserved_words(code_language::vhdl);
-    case target::blif: return none;
-    }
-    return none;
+    return code_language::c;
 }
 
 std::string lower(std::string s)
@@ -78,36 +65,12 @@ std::string lower(std::string s)
     return s;
 }
 
-bool c_like_identifier(const std::string& s)
+bool blif_name(const std::string& s)
 {
-    if (s.empty()) return false;
-    if (std::isdigit(static_cast<unsigned char>(s[0]))) return false;
+    if (s.empty() || s[0] == '.') return false;
     for (char c : s)
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
+        if (std::isspace(static_cast<unsigned char>(c)) || c == '#' || c == '\\') return false;
     return true;
-}
-
-// Whether s can stand as written in the target; VHDL and Lustre text is
-// compared without case where the language does.
-bool legal_name(target t, const std::string& s)
-{
-    const std::vector<std::string>& kw = keywords(t);
-    if (t == target::blif) {
-        if (s.empty() || s[0] == '.') return false;
-        for (char c : s)
-            if (std::isspace(static_cast<unsigned char>(c)) || c == '#' || c == '\\')
-                return false;
-        return true;
-    }
-    if (!c_like_identifier(s)) return false;
-    if (t == target::vhdl) {
-        if (!std::isalpha(static_cast<unsigned char>(s[0])) || s.back() == '_' ||
-            s.find("__") != std::string::npos)
-            return false;
-        return std::find(kw.begin(), kw.end(), lower(s)) == kw.end();
-    }
-    if (t == target::nusmv && s[0] == '_') return true;
-    return std::find(kw.begin(), kw.end(), s) == kw.end();
 }
 
 // Whether s has the form prefix_<digits>, the name of a node of the code.
@@ -194,63 +157,75 @@ bool Bddexpressionwood::writable_forest(const char* writer)
 
 namespace {
 
-// Refuses (with a message) a forest one of whose written names the target
-// cannot take. decorated: names get a caller's prefix or suffix, so only
-// their characters are checked.
-bool names_refused(Bddexpressionwood* w, const char* writer, target t,
-                   const reserved_names& r, bool decorated = false)
+// The names the equations write, their variables and what they read, in
+// ascending index order.
+std::vector<std::string> written_names(Bddexpressionwood* w)
 {
     bddpp_manager* man = w->pbddman;
     long n = w->nb_bdd_vars_used;
     std::vector<char> shown(static_cast<size_t>(n), 0);
-    std::vector<long> names;
+    auto add = [&](long v) {
+        if (v >= 0 && v < n) shown[static_cast<size_t>(v)] = 1;
+    };
     for (long i : w->expression_ids) {
         const Bddexpression* e = (i >= 0 && i < n) ? w->exp_table[i] : nullptr;
         if (!writable(e)) continue;
-        long v = man->Bdd_if_index(e->bddvar);
-        if (v >= 0 && v < n && !shown[static_cast<size_t>(v)]) {
-            shown[static_cast<size_t>(v)] = 1;
-            names.push_back(v);
-        }
-        for (long d : e->dependances)
-            if (d >= 0 && d < n && !shown[static_cast<size_t>(d)]) {
-                shown[static_cast<size_t>(d)] = 1;
-                names.push_back(d);
-            }
+        add(man->Bdd_if_index(e->bddvar));
+        for (long d : e->dependances) add(d);
     }
-    bool no_case = t == target::vhdl;
-    std::vector<std::string> seen_lower;
-    for (long v : names) {
-        std::string s = man->Name_var_by_index(v);
+    std::vector<std::string> names;
+    for (long v = 0; v < n; v++)
+        if (shown[static_cast<size_t>(v)]) names.push_back(man->Name_var_by_index(v));
+    return names;
+}
+
+// The renamings that make the written names legal in the target, reported
+// on the standard error stream. prefix: the caller's text before every
+// name.
+renaming target_renaming(Bddexpressionwood* w, const char* writer, target t,
+                         const reserved_names& r, const std::string& prefix = "",
+                         const std::string& suffix = "")
+{
+    naming n;
+    n.lang = language(t);
+    n.prefix = prefix;
+    n.suffix = suffix;
+    if (!r.array.empty()) n.taken.push_back(r.array);
+    for (const std::string& x : r.extra) n.taken.push_back(x);
+    if (!r.node_prefix.empty()) {
+        bool no_case = ignores_case(n.lang);
+        std::string p = r.node_prefix;
+        n.taken_form = [p, no_case](const std::string& s) { return node_like(s, p, no_case); };
+    }
+    renaming ren = legal_names(n, written_names(w));
+    report_renaming(std::string(writer) + ":", ren);
+    return ren;
+}
+
+// The list with the names of r renamed.
+std::list<std::string> renamed_list(const std::list<std::string>& l, const renaming& r)
+{
+    std::list<std::string> out;
+    for (const std::string& s : l) {
+        auto it = std::find_if(r.begin(), r.end(), [&](const auto& p) { return p.first == s; });
+        out.push_back(it == r.end() ? s : it->second);
+    }
+    return out;
+}
+
+// BLIF takes every name the BLIF reader gives: refuses (with a message) only
+// what no BLIF text can hold, or a node's name.
+bool blif_names_refused(Bddexpressionwood* w, const std::string& node_prefix)
+{
+    for (const std::string& s : written_names(w)) {
         const char* why = nullptr;
-        if (decorated) {
-            if (!c_like_identifier("x" + s)) why = "is not made of letters, digits and _";
-        } else if (!legal_name(t, s)) {
+        if (!blif_name(s))
             why = "is not an identifier";
-        }
-        if (why == nullptr) {
-            std::string a = no_case ? lower(s) : s;
-            if (!r.array.empty() && a == (no_case ? lower(r.array) : r.array))
-                why = "is the name of the node array";
-            else if (!r.node_prefix.empty() && node_like(s, r.node_prefix, no_case))
-                why = "is the name of a node";
-            for (const std::string& x : r.extra)
-                if (a == (no_case ? lower(x) : x)) why = "is a name the writer uses itself";
-        }
-        if (why == nullptr && no_case) seen_lower.push_back(lower(s));
+        else if (node_like(s, node_prefix, false))
+            why = "is the name of a node";
         if (why != nullptr) {
-            std::cerr << writer << ": variable name \"" << s << "\" " << why << " in "
-                      << target_name(t) << "; nothing written" << std::endl;
-            return true;
-        }
-    }
-    if (no_case) {
-        std::sort(seen_lower.begin(), seen_lower.end());
-        auto it = std::adjacent_find(seen_lower.begin(), seen_lower.end());
-        if (it != seen_lower.end()) {
-            std::cerr << writer << ": two variables are named \"" << *it
-                      << "\" when case is ignored, as in " << target_name(t)
-                      << "; nothing written" << std::endl;
+            std::cerr << "Put_blif: variable name \"" << s << "\" " << why
+                      << " in BLIF; nothing written" << std::endl;
             return true;
         }
     }
@@ -361,7 +336,8 @@ void Bddexpressionwood::Put_basic_doc(std::ostream& os, int opt)
 void Bddexpressionwood::Put_systemc(std::ostream& os, int opt)
 {
     if (!writable_forest("Put_systemc")) return;
-    if (names_refused(this, "Put_systemc", target::cpp, reserved_names())) return;
+    manager_renaming renamed(pbddman,
+                             target_renaming(this, "Put_systemc", target::cpp, reserved_names()));
     for (long i : earliest_sort()) {
         os << "    ";
         exp_table[i]->put_systemc(os, opt);
@@ -393,6 +369,8 @@ void Bddexpressionwood::Put_latex(std::ostream& os, int opt)
 void Bddexpressionwood::Put_esterel(std::ostream& os, int opt)
 {
     if (!writable_forest("Put_esterel")) return;
+    reserved_names none;
+    manager_renaming renamed(pbddman, target_renaming(this, "Put_esterel", target::esterel, none));
     bool first = true;
     for (long i : earliest_sort()) {
         if (!first) os << "  ||" << std::endl;
@@ -406,9 +384,7 @@ void Bddexpressionwood::Put_blif(std::ostream& os, const std::string& prefix)
 {
     if (pbddman == nullptr) return;
     if (!writable_forest("Put_blif")) return;
-    reserved_names r;
-    r.node_prefix = prefix;
-    if (names_refused(this, "Put_blif", target::blif, r)) return;
+    if (blif_names_refused(this, prefix)) return;
     put_each_line(this, os, [&](long i) { exp_table[i]->put_blif(os, prefix); });
 }
 
@@ -416,9 +392,7 @@ void Bddexpressionwood::Put_blif(std::ostream& os, const std::string& prefix, in
 {
     if (pbddman == nullptr) return;
     if (!writable_forest("Put_blif")) return;
-    reserved_names r;
-    r.node_prefix = prefix;
-    if (names_refused(this, "Put_blif", target::blif, r)) return;
+    if (blif_names_refused(this, prefix)) return;
     put_each_line(this, os, [&](long i) {
         if (mask[i] == 1) exp_table[i]->put_blif(os, prefix);
     });
@@ -680,10 +654,11 @@ void Bddexpressionwood::Put_c(std::ostream& os, const std::string& array_name,
     if (!writable_forest("Put_c")) return;
     reserved_names r;
     r.array = array_name;
-    bool decorated = !name_prefix.empty() || !name_suffix.empty();
-    if (names_refused(this, "Put_c", target::c, r, decorated)) return;
+    renaming ren = target_renaming(this, "Put_c", target::c, r, name_prefix, name_suffix);
+    manager_renaming renamed(pbddman, ren);
+    std::list<std::string> pointers = renamed_list(pointer_outputs, ren);
     put_each_line(this, os, [&](long i) {
-        exp_table[i]->put_c(os, array_name, pointer_outputs, name_prefix, name_suffix);
+        exp_table[i]->put_c(os, array_name, pointers, name_prefix, name_suffix);
     });
 }
 
@@ -705,8 +680,8 @@ void Bddexpressionwood::Put_csharp(std::ostream& os, const std::string& array_na
     if (!writable_forest("Put_csharp")) return;
     reserved_names r;
     r.array = array_name;
-    bool decorated = !name_prefix.empty() || !name_suffix.empty();
-    if (names_refused(this, "Put_csharp", target::csharp, r, decorated)) return;
+    manager_renaming renamed(
+        pbddman, target_renaming(this, "Put_csharp", target::csharp, r, name_prefix, name_suffix));
     put_each_line(this, os, [&](long i) {
         exp_table[i]->put_csharp(os, array_name, name_prefix, name_suffix, indent);
     });
@@ -724,7 +699,7 @@ void Bddexpressionwood::Put_lustre(std::ostream& os, const std::string& array_na
     if (!writable_forest("Put_lustre")) return;
     reserved_names r;
     r.array = array_name;
-    if (names_refused(this, "Put_lustre", target::lustre, r)) return;
+    manager_renaming renamed(pbddman, target_renaming(this, "Put_lustre", target::lustre, r));
     put_each_line(this, os, [&](long i) { exp_table[i]->put_lustre(os, array_name); });
 }
 
@@ -733,7 +708,8 @@ void Bddexpressionwood::Put_lustre_arrayless(std::ostream& os, const std::string
     if (!writable_forest("Put_lustre_arrayless")) return;
     reserved_names r;
     r.node_prefix = node_prefix;
-    if (names_refused(this, "Put_lustre_arrayless", target::lustre, r)) return;
+    manager_renaming renamed(pbddman,
+                             target_renaming(this, "Put_lustre_arrayless", target::lustre, r));
     put_each_line(this, os, [&](long i) {
         exp_table[i]->put_lustre_arrayless(os, node_prefix);
     });
@@ -744,13 +720,13 @@ void Bddexpressionwood::Put_doc(std::ostream& os, const std::string& node_prefix
     if (!writable_forest("Put_doc")) return;
     reserved_names r;
     r.node_prefix = node_prefix;
-    if (names_refused(this, "Put_doc", target::nusmv, r)) return;
+    manager_renaming renamed(pbddman, target_renaming(this, "Put_doc", target::nusmv, r));
     put_each_line(this, os, [&](long i) { exp_table[i]->put_doc(os, node_prefix); });
 }
 
 void Bddexpressionwood::Put_vhdl(std::ostream& os, const std::string& signal_name,
-                                 std::list<std::string>& inputs,
-                                 std::list<std::string>& outputs,
+                                 std::list<std::string>& input_names,
+                                 std::list<std::string>& output_names,
                                  std::list<std::string>& reset_lines,
                                  std::list<std::string>& clock_lines)
 {
@@ -758,7 +734,11 @@ void Bddexpressionwood::Put_vhdl(std::ostream& os, const std::string& signal_nam
     reserved_names r;
     r.array = signal_name;
     r.extra = {"clk", "reset"};  // the process's own ports
-    if (names_refused(this, "Put_vhdl", target::vhdl, r)) return;
+    // The reset and clock lines are the caller's text, written as given.
+    renaming ren = target_renaming(this, "Put_vhdl", target::vhdl, r);
+    manager_renaming renamed(pbddman, ren);
+    std::list<std::string> inputs = renamed_list(input_names, ren);
+    std::list<std::string> outputs = renamed_list(output_names, ren);
     pbddman->Bdd_global_clear_marks();
     std::list<long> order = earliest_sort();
     os << "process (reset,clk)" << std::endl;

@@ -1,6 +1,14 @@
-// Reserved words of the languages the writers produce.
+// Reserved words of the languages the writers produce, and the renaming
+// of the names they cannot take.
 
 #include "reserved_words.h"
+
+#include <algorithm>
+#include <cctype>
+#include <iostream>
+#include <set>
+
+#include "bddpp.h"
 
 const std::vector<std::string>& reserved_words(code_language l)
 {
@@ -21,7 +29,8 @@ const std::vector<std::string>& reserved_words(code_language l)
         "return", "short", "signed", "sizeof", "static", "static_assert", "static_cast",
         "struct", "switch", "template", "this", "thread_local", "throw", "true", "try",
         "typedef", "typeid", "typename", "union", "unsigned", "using", "virtual", "void",
-        "volatile", "wchar_t", "while", "xor", "xor_eq"};
+        "volatile", "wchar_t", "while", "xor", "xor_eq", "char8_t", "concept", "consteval",
+        "constinit", "co_await", "co_return", "co_yield", "requires"};
     static const std::vector<std::string> cs = {
         "abstract", "as", "base", "bool", "break", "byte", "case", "catch", "char",
         "checked", "class", "const", "continue", "decimal", "default", "delegate", "do",
@@ -60,6 +69,18 @@ const std::vector<std::string>& reserved_words(code_language l)
         "select", "severity", "signal", "shared", "sla", "sll", "sra", "srl", "subtype",
         "then", "to", "transport", "type", "unaffected", "units", "until", "use",
         "variable", "wait", "when", "while", "with", "xnor", "xor"};
+    static const std::vector<std::string> esterel = {
+        "abort", "and", "await", "call", "case", "catch", "combine", "constant", "do",
+        "each", "else", "elsif", "emit", "end", "every", "exec", "exit", "false",
+        "function", "halt", "handle", "if", "immediate", "in", "input", "inputoutput",
+        "loop", "module", "not", "nothing", "or", "output", "pause", "positive", "pre",
+        "present", "procedure", "relation", "repeat", "return", "run", "sensor", "signal",
+        "suspend", "sustain", "task", "then", "tick", "times", "trap", "true", "type",
+        "upto", "var", "watching", "weak", "when", "with"};
+    // The words of the Mealy machine text itself.
+    static const std::vector<std::string> quillet = {
+        "module", "Input", "Output", "local", "Mealy", "Machine", "Register", "end", "and",
+        "or", "not", "true", "false"};
     static const std::vector<std::string> none;
     switch (l) {
     case code_language::c: return c;
@@ -68,6 +89,134 @@ const std::vector<std::string>& reserved_words(code_language l)
     case code_language::lustre: return lustre;
     case code_language::nusmv: return nusmv;
     case code_language::vhdl: return vhdl;
+    case code_language::esterel: return esterel;
+    case code_language::quillet: return quillet;
     }
     return none;
+}
+
+namespace {
+
+bool letter(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
+bool digit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
+
+std::string folded(code_language l, std::string s)
+{
+    if (ignores_case(l))
+        for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// The lexical form alone.
+bool identifier_form(code_language l, const std::string& s)
+{
+    if (s.empty()) return false;
+    for (char c : s)
+        if (!letter(c) && !digit(c) && c != '_') return false;
+    switch (l) {
+    case code_language::c:
+    case code_language::csharp:
+    case code_language::nusmv: return !digit(s[0]);
+    // Names with "__" or a leading "_" belong to the C++ implementation,
+    // whose macros could stand for them.
+    case code_language::cpp: return letter(s[0]) && s.find("__") == std::string::npos;
+    case code_language::vhdl:
+        return letter(s[0]) && s.back() != '_' && s.find("__") == std::string::npos;
+    case code_language::lustre:
+    case code_language::esterel:
+    case code_language::quillet: return letter(s[0]);
+    }
+    return false;
+}
+
+// The letters and digits of s with single "_" between them, never
+// starting with a digit.
+std::string name_base(const std::string& s)
+{
+    std::string b;
+    for (char c : s) {
+        bool keep = letter(c) || digit(c);
+        if (keep)
+            b += c;
+        else if (!b.empty() && b.back() != '_')
+            b += '_';
+    }
+    while (!b.empty() && b.back() == '_') b.pop_back();
+    if (b.empty() || digit(b[0])) b = "v" + b;
+    return b;
+}
+
+}  // namespace
+
+bool ignores_case(code_language l)
+{
+    return l == code_language::vhdl || l == code_language::esterel;
+}
+
+bool legal_identifier(code_language l, const std::string& s)
+{
+    if (!identifier_form(l, s)) return false;
+    const std::vector<std::string>& kw = reserved_words(l);
+    std::string k = folded(l, s);
+    return std::none_of(kw.begin(), kw.end(),
+                        [&](const std::string& w) { return folded(l, w) == k; });
+}
+
+renaming legal_names(const naming& n, const std::vector<std::string>& names,
+                     const std::vector<std::string>& avoid)
+{
+    code_language l = n.lang;
+    std::set<std::string> used;  // written forms, folded
+    for (const std::string& t : n.taken) used.insert(folded(l, t));
+    auto free = [&](const std::string& written) {
+        return used.count(folded(l, written)) == 0 && !(n.taken_form && n.taken_form(written));
+    };
+    std::vector<const std::string*> pending;
+    for (const std::string& s : names) {
+        std::string w = n.prefix + s + n.suffix;
+        if (legal_identifier(l, w) && free(w))
+            used.insert(folded(l, w));
+        else
+            pending.push_back(&s);
+    }
+    // New names stay clear of every name given, kept or not, so that no
+    // renaming takes a name that another variable has.
+    for (const std::string& s : names) used.insert(folded(l, n.prefix + s + n.suffix));
+    for (const std::string& s : avoid) used.insert(folded(l, n.prefix + s + n.suffix));
+    renaming r;
+    for (const std::string* s : pending) {
+        std::string base = name_base(*s);
+        std::string name;
+        for (long k = 1;; k++) {
+            name = base + "_" + std::to_string(k);
+            std::string w = n.prefix + name + n.suffix;
+            if (legal_identifier(l, w) && free(w)) break;
+        }
+        used.insert(folded(l, n.prefix + name + n.suffix));
+        r.emplace_back(*s, name);
+    }
+    return r;
+}
+
+void report_renaming(const std::string& who, const renaming& r)
+{
+    for (const auto& p : r)
+        std::cerr << who << " variable \"" << p.first << "\" is named " << p.second << std::endl;
+}
+
+manager_renaming::manager_renaming(bddpp_manager* m, const renaming& r) : man(m)
+{
+    if (man == nullptr) return;
+    for (const auto& p : r) {
+        long i = man->Index_var_by_name(p.first);
+        if (i < 0) continue;
+        old.emplace_back(i, p.first);
+        man->Change_name_by_index(i, p.second);
+    }
+}
+
+manager_renaming::~manager_renaming()
+{
+    for (auto it = old.rbegin(); it != old.rend(); ++it)
+        man->Change_name_by_index(it->first, it->second);
 }

@@ -1,15 +1,70 @@
 #ifndef FOREST_RESERVED_WORDS_H
 #define FOREST_RESERVED_WORDS_H
 
-// Reserved words of the languages the equation writers produce: a name of
-// the written code must not be one of them (VHDL's are lower case and
-// compared without case).
+// Reserved words and identifiers of the languages the writers produce, and
+// the renaming that gives every variable a name its target takes: a BLIF
+// name may start with a digit or "_", hold "__" or "@", or be a keyword.
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
-enum class code_language { c, cpp, csharp, lustre, nusmv, vhdl };
+class bddpp_manager;
+
+enum class code_language { c, cpp, csharp, lustre, nusmv, vhdl, esterel, quillet };
 
 const std::vector<std::string>& reserved_words(code_language l);
+
+// Whether s stands as an identifier of l: its form, and no reserved word
+// (compared without case where l ignores case).
+bool legal_identifier(code_language l, const std::string& s);
+
+// Whether l tells names apart without case (VHDL; Esterel as the chart
+// export writes it).
+bool ignores_case(code_language l);
+
+// Pairs of a variable's name and the name it is written under.
+using renaming = std::vector<std::pair<std::string, std::string>>;
+
+// How names are written in one target: the language, a prefix and a
+// suffix put around every name (only the whole text must be legal), the names of the
+// written code that a variable must not take, and a test for whole
+// families of such names (numbered nodes).
+struct naming {
+    code_language lang;
+    std::string prefix, suffix;
+    std::vector<std::string> taken;
+    std::function<bool(const std::string&)> taken_form;
+};
+
+// The renamings that let names be written in the target. A name stays when
+// prefix, name and suffix form a legal identifier that differs (without case where
+// the language ignores it) from the taken names and from every name kept
+// before it; any other becomes its letters and digits with single "_"
+// between them (after "v" when that starts with a digit), then "_" and the
+// first number that gives a legal, free name that is none of avoid. Only
+// renamed names are listed, in the order of names: the same names give the
+// same result.
+renaming legal_names(const naming& n, const std::vector<std::string>& names,
+                     const std::vector<std::string>& avoid = std::vector<std::string>());
+
+// One line per renaming on the standard error stream:
+// who, " variable \"", old name, "\" is named ", new name.
+void report_renaming(const std::string& who, const renaming& r);
+
+// Gives the manager's variables the new names of r while it lives and
+// puts the old ones back when it ends.
+class manager_renaming {
+public:
+    manager_renaming(bddpp_manager* m, const renaming& r);
+    ~manager_renaming();
+    manager_renaming(const manager_renaming&) = delete;
+    manager_renaming& operator=(const manager_renaming&) = delete;
+
+private:
+    bddpp_manager* man;
+    std::vector<std::pair<long, std::string>> old;
+};
 
 #endif

@@ -181,22 +181,26 @@ class b_automaton {
 
   // ---- writers (text: dump, BLIF, Lustre, SystemC, description, LaTeX;
   // code: Esterel, Quillet, C, Arduino, C#, VHDL) ---------------------------
-  // Each dates the automaton first; one with a combinational loop, or with
-  // a name its target cannot take, is refused with a message on the
-  // standard error stream and nothing is written.
+  // Each dates the automaton first; one with a combinational loop is
+  // refused with a message on the standard error stream and nothing is
+  // written. A variable whose name the target cannot take is written under
+  // a legal name, each such renaming reported on the standard error stream
+  // (the automaton keeps its names; BLIF and LaTeX write them as they are).
+  // A module name the target cannot take is refused. They return whether
+  // the whole text was written.
   void BAC_put(std::ostream& os, int opt, const std::string& module);
-  void BLIF_put(std::ostream& os, int opt, const std::string& module);
-  void BLIF_restrict_put(std::ostream& os, int opt, const std::string& module, int* mask);
-  void LUSTRE_put(std::ostream& os, int opt, const std::string& module);
-  void SYSTEMC_put(std::ostream& cpp, std::ostream& h, int opt, const std::string& module);
-  void DOC_put(std::ostream& os, int opt, const std::string& module);
-  void LATEX_put(std::ostream& os, int opt, const std::string& module);
-  void ESTEREL_put(std::ostream& os, int opt, const std::string& module);
-  void QL_put(std::ostream& os, int opt, const std::string& module);
-  void C_put(std::ostream& c, std::ostream& h, int opt, const std::string& module);
-  void INO_put(std::ostream& os, int opt, const std::string& module);
-  void CSHARP_put(std::ostream& os, int opt, const std::string& module);
-  void VHDL_put(std::ostream& os, int type_flag, const std::string& module);
+  bool BLIF_put(std::ostream& os, int opt, const std::string& module);
+  bool BLIF_restrict_put(std::ostream& os, int opt, const std::string& module, int* mask);
+  bool LUSTRE_put(std::ostream& os, int opt, const std::string& module);
+  bool SYSTEMC_put(std::ostream& cpp, std::ostream& h, int opt, const std::string& module);
+  bool DOC_put(std::ostream& os, int opt, const std::string& module);
+  bool LATEX_put(std::ostream& os, int opt, const std::string& module);
+  bool ESTEREL_put(std::ostream& os, int opt, const std::string& module);
+  bool QL_put(std::ostream& os, int opt, const std::string& module);
+  bool C_put(std::ostream& c, std::ostream& h, int opt, const std::string& module);
+  bool INO_put(std::ostream& os, int opt, const std::string& module);
+  bool CSHARP_put(std::ostream& os, int opt, const std::string& module);
+  bool VHDL_put(std::ostream& os, int type_flag, const std::string& module);
 
  private:
   static constexpr int kOpen = 3;  // a member that no constant decides

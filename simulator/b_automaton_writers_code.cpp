@@ -32,22 +32,12 @@ struct code_names {
     std::set<std::string> used;
 };
 
-bool code_names_for(b_automaton& a, const std::string& M, const char* writer, lang l,
-                    code_names& n, const std::vector<std::string>& plain_reserved)
+bool code_names_for(b_automaton& a, const std::string& M, const char* writer, code_names& n,
+                    const std::vector<std::string>& plain_reserved)
 {
     n.M = M;
     name_groups grp(a);
-    std::vector<std::string> names = all_names(a);
-    // The names are written after "M_": only their characters matter.
-    for (const std::string& s : names) {
-        std::string d = prefixed(M, s);
-        if (!legal_name(l, d)) {
-            std::cerr << writer << ": variable name \"" << s << "\" cannot be written in "
-                      << (l == lang::csharp ? "C#" : "C") << "; nothing written" << std::endl;
-            return false;
-        }
-        n.used.insert(d);
-    }
+    for (const std::string& s : all_names(a)) n.used.insert(prefixed(M, s));
     for (const std::string& r : plain_reserved) {
         if (n.used.count(r) != 0) {
             std::cerr << writer << ": the name \"" << r
@@ -86,6 +76,26 @@ bool code_names_for(b_automaton& a, const std::string& M, const char* writer, la
     for (int k = 0; k < a.nb_loc; k++) work(a.locals[k], true);
     for (int i = 0; i < a.nb_sv; i++) work(a.next_state_vars[i], false);
     return true;
+}
+
+// The renamings of code whose inputs and outputs keep their plain names
+// (Arduino, C#) while every other name is written after "M_": the plain
+// names first, by the rule of plain names.
+renaming io_plain_renaming(b_automaton& a, const char* who, const naming& plain_rule,
+                           const std::string& M)
+{
+    name_groups grp(a);
+    std::vector<std::string> plain, rest;
+    for (const std::string& s : all_names(a))
+        (grp.input.count(s) != 0 || grp.output.count(s) != 0 ? plain : rest).push_back(s);
+    std::vector<std::string> avoid = all_names(a);
+    renaming r = legal_names(plain_rule, plain, avoid);
+    for (const auto& p : r) avoid.push_back(p.second);
+    renaming more =
+        legal_names(naming{plain_rule.lang, M + "_", "", plain_rule.taken, nullptr}, rest, avoid);
+    r.insert(r.end(), more.begin(), more.end());
+    report_renaming(who, r);
+    return r;
 }
 
 // The parameter list: inputs by value, outputs through pointers.
@@ -183,9 +193,11 @@ void c_automaton_body(b_automaton& a, const code_names& n, std::ostream& c)
 // ---------------------------------------------------------------------------
 // Esterel and Quillet
 
-void b_automaton::ESTEREL_put(std::ostream& os, int opt, const std::string& module)
+bool b_automaton::ESTEREL_put(std::ostream& os, int opt, const std::string& module)
 {
-    if (!ready_to_write(*this, "ESTEREL_put")) return;
+    if (!ready_to_write(*this, "ESTEREL_put", code_language::esterel, module)) return false;
+    naming rule{code_language::esterel, "", "", {module, "my_pre"}, nullptr};
+    renamed_automaton renamed(*this, automaton_renaming(*this, "Esterel export:", rule));
     os << "module " << module << ":";
     line(os);
     if (nb_in > 0) {
@@ -265,11 +277,14 @@ void b_automaton::ESTEREL_put(std::ostream& os, int opt, const std::string& modu
     os << "end module";
     line(os);
     line(os);
+    return written("ESTEREL_put", os);
 }
 
-void b_automaton::QL_put(std::ostream& os, int opt, const std::string& module)
+bool b_automaton::QL_put(std::ostream& os, int opt, const std::string& module)
 {
-    if (!ready_to_write(*this, "QL_put")) return;
+    if (!ready_to_write(*this, "QL_put", code_language::quillet, module)) return false;
+    naming rule{code_language::quillet, "", "", {module}, nullptr};
+    renamed_automaton renamed(*this, automaton_renaming(*this, "Quillet export:", rule));
     auto join = [](const std::string* v, int n) {
         std::string s;
         for (int i = 0; i < n; i++) s += (i > 0 ? ", " : "") + v[i];
@@ -318,18 +333,20 @@ void b_automaton::QL_put(std::ostream& os, int opt, const std::string& module)
     os << "end";
     line(os);
     line(os);
+    return written("QL_put", os);
 }
 
 // ---------------------------------------------------------------------------
 // C and Arduino
 
-void b_automaton::C_put(std::ostream& c, std::ostream& h, int, const std::string& module)
+bool b_automaton::C_put(std::ostream& c, std::ostream& h, int, const std::string& module)
 {
-    if (!ready_to_write(*this, "C_put")) return;
+    if (!ready_to_write(*this, "C_put", code_language::c, module)) return false;
+    const std::vector<std::string> own = {module + "_automaton", module + "_reset_automaton"};
+    naming rule{code_language::c, module + "_", "", own, nullptr};
+    renamed_automaton renamed(*this, automaton_renaming(*this, "C export:", rule));
     code_names n;
-    if (!code_names_for(*this, module, "C_put", lang::c, n,
-                        {module + "_automaton", module + "_reset_automaton"}))
-        return;
+    if (!code_names_for(*this, module, "C_put", n, own)) return false;
     std::vector<std::string> g = c_globals(*this, n);
     for (const std::string& s : c_holders(n)) g.push_back(s);
     if (!g.empty()) {
@@ -365,27 +382,44 @@ void b_automaton::C_put(std::ostream& c, std::ostream& h, int, const std::string
     line(h);
     line(h);
     c_automaton_body(*this, n, c);
+    return written("C_put", c) && written("C_put", h);
 }
 
-void b_automaton::INO_put(std::ostream& os, int, const std::string& module)
+bool b_automaton::INO_put(std::ostream& os, int, const std::string& module)
 {
-    if (!ready_to_write(*this, "INO_put")) return;
-    name_groups grp(*this);
+    if (!ready_to_write(*this, "INO_put", code_language::cpp, module)) return false;
     // The sketch is C++: its globals keep the plain names of the inputs and
-    // outputs, which must be C++ names apart from the sketch's own.
+    // outputs, apart from the sketch's own and the names (many of them
+    // macros) of the core's Arduino.h.
+    naming plain_rule{code_language::cpp, "", "",
+                      {"setup", "loop", "main", module + "_automaton", "HIGH", "LOW", "INPUT",
+                       "OUTPUT", "INPUT_PULLUP", "LED_BUILTIN", "CHANGE", "FALLING", "RISING",
+                       "LSBFIRST", "MSBFIRST", "PI", "HALF_PI", "TWO_PI", "DEG_TO_RAD",
+                       "RAD_TO_DEG", "EULER", "min", "max", "abs", "round", "sq", "constrain",
+                       "radians", "degrees", "lowByte", "highByte", "bitRead", "bitSet",
+                       "bitClear", "bitWrite", "bit", "word", "byte", "boolean", "F", "Serial",
+                       "delay", "delayMicroseconds", "millis", "micros", "pinMode",
+                       "digitalRead", "digitalWrite", "analogRead", "analogWrite", "tone",
+                       "noTone", "interrupts", "noInterrupts", "random", "randomSeed", "map"},
+                      // the binary constants B0 .. B11111111 and the analog pins A0 ..
+                      [](const std::string& s) {
+                          if (s.size() < 2 || s.size() > 9) return false;
+                          const char* rest = s[0] == 'B' ? "01" : s[0] == 'A' ? "0123456789" : "";
+                          return *rest != 0 && s.find_first_not_of(rest, 1) == std::string::npos;
+                      }};
+    renamed_automaton renamed(*this,
+                              io_plain_renaming(*this, "Arduino export:", plain_rule, module));
+    name_groups grp(*this);
     std::vector<std::string> plain;
     for (int k = 0; k < nb_in; k++) plain.push_back(inputs[k]);
     for (int k = 0; k < nb_out; k++)
         if (grp.input.count(outputs[k]) == 0) plain.push_back(outputs[k]);
-    if (names_refused("INO_put", lang::cpp, plain,
-                      {"setup", "loop", module + "_automaton", "HIGH", "LOW", "INPUT", "OUTPUT"}))
-        return;
     std::vector<std::string> reserved = plain;
     reserved.push_back(module + "_automaton");
     reserved.push_back("setup");
     reserved.push_back("loop");
     code_names n;
-    if (!code_names_for(*this, module, "INO_put", lang::cpp, n, reserved)) return;
+    if (!code_names_for(*this, module, "INO_put", n, reserved)) return false;
     std::vector<std::string> g = c_globals(*this, n);
     for (const std::string& s : plain) g.push_back(s);
     for (const std::string& s : c_holders(n)) g.push_back(s);
@@ -445,22 +479,30 @@ void b_automaton::INO_put(std::ostream& os, int, const std::string& module)
     }
     os << "}";
     line(os);
+    return written("INO_put", os);
 }
 
 // ---------------------------------------------------------------------------
 // C#
 
-void b_automaton::CSHARP_put(std::ostream& os, int, const std::string& module)
+bool b_automaton::CSHARP_put(std::ostream& os, int, const std::string& module)
 {
-    if (!ready_to_write(*this, "CSHARP_put")) return;
+    if (!ready_to_write(*this, "CSHARP_put", code_language::csharp, module)) return false;
+    std::set<std::string> methods = {module, "Automaton", "React", "Next", "Reset_Automaton",
+                                     "Reset_Inputs", "Reset_Outputs", "Reset_Registers"};
+    // "value" is the setters' parameter; the properties are P_ and GS_
+    // before the inputs' and outputs' names.
+    std::vector<std::string> own(methods.begin(), methods.end());
+    own.push_back("value");
+    for (int k = 0; k < nb_in; k++) own.push_back("P_" + inputs[k]);
+    for (int k = 0; k < nb_out; k++) own.push_back("GS_" + outputs[k]);
+    naming plain_rule{code_language::csharp, "", "", own, nullptr};
+    renamed_automaton renamed(*this, io_plain_renaming(*this, "C# export:", plain_rule, module));
     name_groups grp(*this);
     std::vector<std::string> plain;
     for (int k = 0; k < nb_in; k++) plain.push_back(inputs[k]);
     for (int k = 0; k < nb_out; k++)
         if (grp.input.count(outputs[k]) == 0) plain.push_back(outputs[k]);
-    std::set<std::string> methods = {module, "Automaton", "React", "Next", "Reset_Automaton",
-                                     "Reset_Inputs", "Reset_Outputs", "Reset_Registers"};
-    if (names_refused("CSHARP_put", lang::csharp, plain, methods)) return;
     std::vector<std::string> reserved(methods.begin(), methods.end());
     for (const std::string& s : plain) reserved.push_back(s);
     for (int k = 0; k < nb_in; k++) reserved.push_back("P_" + inputs[k]);
@@ -471,11 +513,11 @@ void b_automaton::CSHARP_put(std::ostream& os, int, const std::string& module)
             if (!seen.insert(r).second && methods.count(r) == 0) {
                 std::cerr << "CSHARP_put: the name \"" << r
                           << "\" would stand twice in the class; nothing written" << std::endl;
-                return;
+                return false;
             }
     }
     code_names n;
-    if (!code_names_for(*this, module, "CSHARP_put", lang::csharp, n, reserved)) return;
+    if (!code_names_for(*this, module, "CSHARP_put", n, reserved)) return false;
     const std::string dots =
         "//.............................................................................";
     auto L = [&](const std::string& s) {
@@ -692,6 +734,7 @@ void b_automaton::CSHARP_put(std::ostream& os, int, const std::string& module)
     L(" }");
     L("");
     L("}");
+    return written("CSHARP_put", os);
 }
 
 // ---------------------------------------------------------------------------
@@ -699,15 +742,20 @@ void b_automaton::CSHARP_put(std::ostream& os, int, const std::string& module)
 
 // Every output is a port of mode out; an output the entity reads is
 // written through an internal signal (below).
-void b_automaton::VHDL_put(std::ostream& os, int type_flag, const std::string& module)
+bool b_automaton::VHDL_put(std::ostream& os, int type_flag, const std::string& module)
 {
-    if (!ready_to_write(*this, "VHDL_put")) return;
-    name_groups grp(*this);
+    if (!ready_to_write(*this, "VHDL_put", code_language::vhdl, module)) return false;
     const std::string T = type_flag != 0 ? "std_logic" : "bit";
     const std::string G = module + "_node";
-    const std::set<std::string> reserved = {module, module + "_a", G, "array_" + G, "reset", "clk"};
+    // The entity's own names, and those of the libraries it uses.
+    const std::set<std::string> reserved = {module, module + "_a", G, "array_" + G, "reset",
+                                            "clk", "std_logic", "bit", "ieee",
+                                            "std_logic_1164", "work", "std"};
+    naming rule{code_language::vhdl, "", "", {reserved.begin(), reserved.end()}, nullptr};
+    renamed_automaton renamed_names(
+        *this, automaton_renaming(*this, "VHDL export:", rule));
+    name_groups grp(*this);
     const std::vector<std::string> names = all_names(*this);
-    if (names_refused("VHDL_put", lang::vhdl, names, reserved)) return;
     bddpp_manager* man = manager_associe();
     // An output port can be neither read inside the entity nor be a
     // register that shows the step's value: an output read by an equation,
@@ -813,4 +861,5 @@ void b_automaton::VHDL_put(std::ostream& os, int type_flag, const std::string& m
     os << body.str();
     L("end " + module + "_a;");
     L("");
+    return written("VHDL_put", os);
 }

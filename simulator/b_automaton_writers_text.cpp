@@ -150,10 +150,10 @@ std::string blif_node_prefix(b_automaton& a)
 
 }  // namespace
 
-void b_automaton::BLIF_put(std::ostream& os, int, const std::string& module)
+bool b_automaton::BLIF_put(std::ostream& os, int, const std::string& module)
 {
-    if (!ready_to_write(*this, "BLIF_put")) return;
-    if (names_refused("BLIF_put", lang::blif, all_names(*this))) return;
+    if (!ready_to_write(*this, "BLIF_put")) return false;
+    if (names_refused("BLIF_put", lang::blif, all_names(*this))) return false;
     os << ".model " << module;
     line(os);
     if (nb_in > 0) {
@@ -177,15 +177,16 @@ void b_automaton::BLIF_put(std::ostream& os, int, const std::string& module)
     os << ".end";
     line(os);
     line(os);
+    return written("BLIF_put", os);
 }
 
 // The model declares what its logic needs and gives: the selected inputs
 // and outputs, and as further inputs every signal that the written logic
 // reads but does not define, so that the part stands as a model alone.
-void b_automaton::BLIF_restrict_put(std::ostream& os, int, const std::string& module, int* mask)
+bool b_automaton::BLIF_restrict_put(std::ostream& os, int, const std::string& module, int* mask)
 {
-    if (!ready_to_write(*this, "BLIF_restrict_put")) return;
-    if (names_refused("BLIF_restrict_put", lang::blif, all_names(*this))) return;
+    if (!ready_to_write(*this, "BLIF_restrict_put")) return false;
+    if (names_refused("BLIF_restrict_put", lang::blif, all_names(*this))) return false;
     bddpp_manager* man = wood->pbddman;
     long n = wood->Nb_bdd_vars();
     auto selected = [&](long idx) { return idx >= 0 && idx < n && mask[idx] == 1; };
@@ -238,19 +239,20 @@ void b_automaton::BLIF_restrict_put(std::ostream& os, int, const std::string& mo
     os << ".end";
     line(os);
     line(os);
+    return written("BLIF_restrict_put", os);
 }
 
 // ---------------------------------------------------------------------------
 // Lustre
 
-void b_automaton::LUSTRE_put(std::ostream& os, int opt, const std::string& module)
+bool b_automaton::LUSTRE_put(std::ostream& os, int opt, const std::string& module)
 {
-    if (!ready_to_write(*this, "LUSTRE_put")) return;
+    if (!ready_to_write(*this, "LUSTRE_put", code_language::lustre, module)) return false;
+    naming rule{code_language::lustre, "", "", {module}, nullptr};
+    renamed_automaton renamed(*this, automaton_renaming(*this, "Lustre export:", rule));
     name_groups grp(*this);
     std::vector<std::string> names = all_names(*this);
     std::set<std::string> used(names.begin(), names.end());
-    std::set<std::string> writer_names = {module};
-    if (names_refused("LUSTRE_put", lang::lustre, names, writer_names)) return;
     os << "node " << module;
     if (nb_in == 0)
         os << "(" << fresh_name("useless", used) << " : bool)";
@@ -305,6 +307,7 @@ void b_automaton::LUSTRE_put(std::ostream& os, int opt, const std::string& modul
     os << "tel";
     line(os);
     line(os);
+    return written("LUSTRE_put", os);
 }
 
 // ---------------------------------------------------------------------------
@@ -314,15 +317,20 @@ void b_automaton::LUSTRE_put(std::ostream& os, int opt, const std::string& modul
 // so that an equation reads the value computed in this step (a signal
 // would give the one of the step before); the outputs are written to their
 // ports at the end. The registers are signals, read before the step.
-void b_automaton::SYSTEMC_put(std::ostream& cpp, std::ostream& h, int opt,
+bool b_automaton::SYSTEMC_put(std::ostream& cpp, std::ostream& h, int opt,
                               const std::string& module)
 {
-    if (!ready_to_write(*this, "SYSTEMC_put")) return;
-    name_groups grp(*this);
+    if (!ready_to_write(*this, "SYSTEMC_put", code_language::cpp, module)) return false;
+    // Besides the module's own names, those of the module's base class and
+    // of SystemC that its text uses.
     std::set<std::string> taken = {module, module + "_thread", "reset", "clk", "sensitive",
                                    "wait", "name", "kind", "next_trigger", "dont_initialize",
-                                   "sc_core", "sc_dt", "std"};
-    if (names_refused("SYSTEMC_put", lang::cpp, all_names(*this), taken)) return;
+                                   "sc_core", "sc_dt", "std", "sc_in", "sc_out", "sc_signal",
+                                   "sc_module", "sc_module_name", "SC_MODULE", "SC_CTOR",
+                                   "SC_METHOD", "SC_THREAD", "sc_main", "main"};
+    naming rule{code_language::cpp, "", "", {taken.begin(), taken.end()}, nullptr};
+    renamed_automaton renamed(*this, automaton_renaming(*this, "SystemC export:", rule));
+    name_groups grp(*this);
     h << "#ifndef " << module << "_H";
     line(h);
     h << "#define " << module << "_H";
@@ -473,14 +481,15 @@ void b_automaton::SYSTEMC_put(std::ostream& cpp, std::ostream& h, int opt,
     line(cpp);
     cpp << "};";
     line(cpp);
+    return written("SYSTEMC_put", h) && written("SYSTEMC_put", cpp);
 }
 
 // ---------------------------------------------------------------------------
 // Description and LaTeX
 
-void b_automaton::DOC_put(std::ostream& os, int opt, const std::string& module)
+bool b_automaton::DOC_put(std::ostream& os, int opt, const std::string& module)
 {
-    if (!ready_to_write(*this, "DOC_put")) return;
+    if (!ready_to_write(*this, "DOC_put")) return false;
     os << "module: " << module;
     line(os);
     line(os);
@@ -513,14 +522,15 @@ void b_automaton::DOC_put(std::ostream& os, int opt, const std::string& module)
     os << "fin de la documentation ...";
     line(os);
     line(os);
+    return written("DOC_put", os);
 }
 
-void b_automaton::LATEX_put(std::ostream& os, int opt, const std::string& module)
+bool b_automaton::LATEX_put(std::ostream& os, int opt, const std::string& module)
 {
-    if (!ready_to_write(*this, "LATEX_put")) return;
+    if (!ready_to_write(*this, "LATEX_put")) return false;
     std::vector<std::string> names = all_names(*this);
     names.push_back(module);
-    if (names_refused("LATEX_put", lang::latex, names)) return;
+    if (names_refused("LATEX_put", lang::latex, names)) return false;
     auto f = [](const std::string& s) { return latex_String_filter(s); };
     const char* preamble[] = {
         "\\documentclass[11pt,a4paper]{article}", "\\usepackage[francais]{babel}",
@@ -592,4 +602,5 @@ void b_automaton::LATEX_put(std::ostream& os, int opt, const std::string& module
     os << "\\end{document}";
     line(os);
     line(os);
+    return written("LATEX_put", os);
 }

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <initializer_list>
 #include <iostream>
 #include <unordered_map>
 
@@ -14,54 +13,9 @@ namespace automaton_writers {
 
 namespace {
 
-// The forest writers' reserved words, and the names the generated program
-// itself defines.
-std::vector<std::string> with(code_language l, std::initializer_list<const char*> more)
-{
-    std::vector<std::string> v = reserved_words(l);
-    v.insert(v.end(), more.begin(), more.end());
-    return v;
-}
-
-const std::vector<std::string>& keywords(lang l)
-{
-    static const std::vector<std::string> c = with(code_language::c, {"main"});
-    static const std::vector<std::string> cpp = with(code_language::cpp, {"main"});
-    static const std::vector<std::string> vhdl = with(
-        code_language::vhdl, {"std_logic", "bit", "ieee", "std_logic_1164", "work", "std"});
-    static const std::vector<std::string> none;
-    switch (l) {
-    case lang::c: return c;
-    case lang::cpp: return cpp;
-    case lang::csharp: return reserved_words(code_language::csharp);
-    case lang::lustre: return reserved_words(code_language::lustre);
-    case lang::vhdl: return vhdl;
-    default: return none;
-    }
-}
-
-std::string lower(std::string s)
-{
-    for (char& ch : s) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    return s;
-}
-
-bool identifier(const std::string& s)
-{
-    if (s.empty() || std::isdigit(static_cast<unsigned char>(s[0]))) return false;
-    for (char ch : s)
-        if (!std::isalnum(static_cast<unsigned char>(ch)) && ch != '_') return false;
-    return true;
-}
-
 const char* lang_name(lang l)
 {
     switch (l) {
-    case lang::c: return "C";
-    case lang::cpp: return "C++";
-    case lang::csharp: return "C#";
-    case lang::lustre: return "Lustre";
-    case lang::vhdl: return "VHDL";
     case lang::latex: return "LaTeX";
     case lang::blif: return "BLIF";
     }
@@ -157,39 +111,82 @@ bool legal_name(lang l, const std::string& s)
                 return false;
         return true;
     }
-    if (!identifier(s)) return false;
-    const std::vector<std::string>& kw = keywords(l);
-    if (l == lang::vhdl) {
-        if (!std::isalpha(static_cast<unsigned char>(s[0])) || s.back() == '_' ||
-            s.find("__") != std::string::npos)
-            return false;
-        return std::find(kw.begin(), kw.end(), lower(s)) == kw.end();
-    }
-    return std::find(kw.begin(), kw.end(), s) == kw.end();
+    return false;
 }
 
-bool names_refused(const char* writer, lang l, const std::vector<std::string>& names,
-                   const std::set<std::string>& taken)
+bool names_refused(const char* writer, lang l, const std::vector<std::string>& names)
 {
-    bool no_case = l == lang::vhdl;
-    std::set<std::string> taken_cmp;
-    for (const std::string& t : taken) taken_cmp.insert(no_case ? lower(t) : t);
-    std::set<std::string> seen;
-    for (const std::string& s : names) {
-        const char* why = nullptr;
-        std::string k = no_case ? lower(s) : s;
-        if (!legal_name(l, s))
-            why = "is not a name";
-        else if (taken_cmp.count(k) != 0)
-            why = "is a name the writer uses itself";
-        else if (!seen.insert(k).second)
-            why = "is written twice when case is ignored";
-        if (why != nullptr) {
-            std::cerr << writer << ": variable name \"" << s << "\" " << why << " in "
+    for (const std::string& s : names)
+        if (!legal_name(l, s)) {
+            std::cerr << writer << ": variable name \"" << s << "\" is not a name in "
                       << lang_name(l) << "; nothing written" << std::endl;
             return true;
         }
-    }
+    return false;
+}
+
+bool ready_to_write(b_automaton& a, const char* writer, code_language l,
+                    const std::string& module)
+{
+    if (!ready_to_write(a, writer)) return false;
+    if (legal_identifier(l, module)) return true;
+    std::cerr << writer << ": module name \"" << module
+              << "\" is not a name in the target language; nothing written" << std::endl;
+    return false;
+}
+
+renaming automaton_renaming(b_automaton& a, const char* who, const naming& n)
+{
+    renaming r = legal_names(n, all_names(a));
+    report_renaming(who, r);
+    return r;
+}
+
+namespace {
+
+std::unordered_map<std::string, std::string> forward(const renaming& r)
+{
+    std::unordered_map<std::string, std::string> m;
+    for (const auto& p : r) m.emplace(p.first, p.second);
+    return m;
+}
+
+std::unordered_map<std::string, std::string> backward(const renaming& r)
+{
+    std::unordered_map<std::string, std::string> m;
+    for (const auto& p : r) m.emplace(p.second, p.first);
+    return m;
+}
+
+}  // namespace
+
+renamed_automaton::renamed_automaton(b_automaton& x, const renaming& r)
+    : a(x), back(backward(r)), man(x.wood != nullptr ? x.wood->pbddman : nullptr, r)
+{
+    rename(forward(r));
+}
+
+renamed_automaton::~renamed_automaton() { rename(back); }
+
+void renamed_automaton::rename(const std::unordered_map<std::string, std::string>& m)
+{
+    if (m.empty()) return;
+    const struct {
+        std::string* names;
+        int n;
+    } groups[] = {{a.state_vars, a.nb_sv}, {a.next_state_vars, a.nb_sv}, {a.inputs, a.nb_in},
+                  {a.outputs, a.nb_out},   {a.locals, a.nb_loc}};
+    for (const auto& g : groups)
+        for (int i = 0; i < g.n; i++) {
+            auto it = m.find(g.names[i]);
+            if (it != m.end()) g.names[i] = it->second;
+        }
+}
+
+bool written(const char* writer, std::ostream& os)
+{
+    if (os) return true;
+    std::cerr << writer << ": the text could not be written" << std::endl;
     return false;
 }
 

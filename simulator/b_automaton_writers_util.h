@@ -8,14 +8,17 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "b_automaton.h"
+#include "reserved_words.h"
 
 namespace automaton_writers {
 
-enum class lang { c, cpp, csharp, lustre, vhdl, latex, blif };
+// Targets that take the names as they stand (no renaming).
+enum class lang { latex, blif };
 
 // Ends a line of the written text.
 inline void line(std::ostream& os) { os << std::endl; }
@@ -39,10 +42,36 @@ std::vector<std::string> all_names(b_automaton& a);
 // Whether name can be written as it stands in the target language.
 bool legal_name(lang l, const std::string& name);
 
-// Refuses (message) the first name of names that the target cannot take or
-// that is in taken (compared without case for VHDL).
-bool names_refused(const char* writer, lang l, const std::vector<std::string>& names,
-                   const std::set<std::string>& taken = std::set<std::string>());
+// Refuses (message) the first name of names that the target cannot take.
+bool names_refused(const char* writer, lang l, const std::vector<std::string>& names);
+
+// ready_to_write, and refuses (message) a module name that is no
+// identifier of l.
+bool ready_to_write(b_automaton& a, const char* writer, code_language l,
+                    const std::string& module);
+
+// The renamings that let the automaton's names be written under n,
+// reported on the standard error stream after who ("VHDL export:").
+renaming automaton_renaming(b_automaton& a, const char* who, const naming& n);
+
+// Gives the automaton's variables, in its groups and in its manager, the
+// new names of r while it lives, and the old ones back when it ends.
+class renamed_automaton {
+public:
+    renamed_automaton(b_automaton& a, const renaming& r);
+    ~renamed_automaton();
+    renamed_automaton(const renamed_automaton&) = delete;
+    renamed_automaton& operator=(const renamed_automaton&) = delete;
+
+private:
+    void rename(const std::unordered_map<std::string, std::string>& m);
+    b_automaton& a;
+    std::unordered_map<std::string, std::string> back;
+    manager_renaming man;
+};
+
+// Whether the text reached the stream; says so when it did not.
+bool written(const char* writer, std::ostream& os);
 
 // base, or base followed by as many "_" as make it differ from every name
 // in used; the result is added to used.

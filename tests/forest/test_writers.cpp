@@ -1,7 +1,9 @@
-// Texts of the equation writers, and the forests they refuse.
+// Texts of the equation writers, the forests they refuse and the names
+// they rename.
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <sstream>
 
 #include "forest_fixture.h"
@@ -261,54 +263,93 @@ TEST_F(WriterTest, StaleDatesAreRefused)
 struct name_case {
     const char* writer;
     const char* name;
-    const char* why;
+    const char* new_name;  // nullptr: refused
+    const char* why;       // the refusal
 };
 
-TEST_F(WriterTest, NamesATargetCannotTakeAreRefused)
+// A forest with one variable that the target cannot take: the text names
+// it under its new name only, the renaming is reported once, and the
+// manager has the old name again afterwards. BLIF refuses what no BLIF
+// text holds.
+TEST_F(WriterTest, NamesATargetCannotTakeAreRenamed)
 {
     const name_case cases[] = {
-        {"Put_c", "out@1", "is not an identifier in C"},
-        {"Put_c", "int", "is not an identifier in C"},
-        {"Put_c", "node", "is the name of the node array in C"},
-        {"Put_csharp", "class", "is not an identifier in C#"},
-        {"Put_systemc", "new", "is not an identifier in SystemC"},
-        {"Put_lustre", "tel", "is not an identifier in Lustre"},
-        {"Put_lustre_arrayless", "n_12", "is the name of a node in Lustre"},
-        {"Put_doc", "next", "is not an identifier in NuSMV"},
-        {"Put_vhdl", "Signal", "is not an identifier in VHDL"},
-        {"Put_vhdl", "clk", "is a name the writer uses itself in VHDL"},
-        {"Put_vhdl", "a__b", "is not an identifier in VHDL"},
-        {"Put_vhdl", "NODE", "is the name of the node array in VHDL"},
-        {"Put_blif", "n_3", "is the name of a node in BLIF"},
-        {"Put_blif", "a#b", "is not an identifier in BLIF"},
+        {"Put_c", "out@1", "out_1_1", nullptr},
+        {"Put_c", "int", "int_1", nullptr},
+        {"Put_c", "node", "node_1", nullptr},
+        {"Put_csharp", "class", "class_1", nullptr},
+        {"Put_systemc", "new", "new_1", nullptr},
+        {"Put_systemc", "_x", "x_1", nullptr},
+        {"Put_lustre", "tel", "tel_1", nullptr},
+        {"Put_lustre", "_t", "t_1", nullptr},
+        {"Put_lustre_arrayless", "n_12", "n_12_1", nullptr},
+        {"Put_doc", "next", "next_1", nullptr},
+        {"Put_esterel", "signal", "signal_1", nullptr},
+        {"Put_esterel", "_e", "e_1", nullptr},
+        {"Put_doc", "n_3", "n_3_1", nullptr},
+        {"Put_vhdl", "Signal", "Signal_1", nullptr},
+        {"Put_vhdl", "clk", "clk_1", nullptr},
+        {"Put_vhdl", "a__b", "a_b_1", nullptr},
+        {"Put_vhdl", "b_", "b_1", nullptr},
+        {"Put_vhdl", "@1", "v1_1", nullptr},
+        {"Put_vhdl", "NODE", "NODE_1", nullptr},
+        {"Put_blif", "n_3", nullptr, "is the name of a node in BLIF"},
+        {"Put_blif", "a#b", nullptr, "is not an identifier in BLIF"},
     };
     for (const auto& c : cases) {
         TearDown();
         SetUp();
         declare({"a", c.name});
         new Bddexpression(c.name, wood, v(1), NOT(v(0)), 0, 0);
-        std::list<std::string> none;
+        std::list<std::string> none, outs = {c.name};
         std::string w = c.writer;
         std::string out;
         std::string err = refused(
             [&](std::ostream& os) {
-                if (w == "Put_c") wood->Put_c(os, "node", none);
+                if (w == "Put_c") wood->Put_c(os, "node", outs);
                 if (w == "Put_csharp") wood->Put_csharp(os, "node");
                 if (w == "Put_systemc") wood->Put_systemc(os, 1);
                 if (w == "Put_lustre") wood->Put_lustre(os, "node");
                 if (w == "Put_lustre_arrayless") wood->Put_lustre_arrayless(os, "n");
                 if (w == "Put_doc") wood->Put_doc(os, "n");
-                if (w == "Put_vhdl") wood->Put_vhdl(os, "node", none, none, none, none);
+                if (w == "Put_esterel") wood->Put_esterel(os, 1);
+                if (w == "Put_vhdl") wood->Put_vhdl(os, "node", none, outs, none, none);
                 if (w == "Put_blif") wood->Put_blif(os, "n");
             },
             &out);
-        EXPECT_EQ(out, "") << c.writer << " " << c.name;
-        EXPECT_EQ(err, w + ": variable name \"" + c.name + "\" " + c.why + "; nothing written\n")
-            << c.name;
+        SCOPED_TRACE(w + " " + c.name);
+        EXPECT_EQ(man->Name_var_by_index(1), c.name);
+        if (c.new_name == nullptr) {
+            EXPECT_EQ(out, "");
+            EXPECT_EQ(err, w + ": variable name \"" + c.name + "\" " + c.why + "; nothing written\n");
+            continue;
+        }
+        EXPECT_EQ(err, w + ": variable \"" + c.name + "\" is named " + c.new_name + "\n");
+        std::string n = c.new_name;
+        EXPECT_NE(out.find(n), std::string::npos) << out;
+        // The old name stands nowhere as a word of its own, but for the
+        // writer's own words (node array, clock).
+        if (n == "node_1" || n == "clk_1") continue;
+        for (size_t p = out.find(c.name); p != std::string::npos; p = out.find(c.name, p + 1)) {
+            size_t e = p + std::string(c.name).size();
+            bool inside = (p > 0 && (std::isalnum(static_cast<unsigned char>(out[p - 1])) || out[p - 1] == '_')) ||
+                          (e < out.size() && (std::isalnum(static_cast<unsigned char>(out[e])) || out[e] == '_'));
+            EXPECT_TRUE(inside) << out;
+        }
     }
+    // The output list follows the renaming: "int" is still written through
+    // its pointer.
+    TearDown();
+    SetUp();
+    declare({"a", "int"});
+    new Bddexpression("int", wood, v(1), NOT(v(0)), 0, 0);
+    std::list<std::string> outs = {"int"};
+    std::string out;
+    refused([&](std::ostream& os) { wood->Put_c(os, "node", outs); }, &out);
+    EXPECT_NE(out.find("  *int_1= !node["), std::string::npos) << out;
 }
 
-TEST_F(WriterTest, VhdlRefusesNamesEqualWithoutCase)
+TEST_F(WriterTest, VhdlRenamesNamesEqualWithoutCase)
 {
     declare({"a", "A"});
     new Bddexpression("A", wood, v(1), NOT(v(0)), 0, 0);
@@ -316,12 +357,13 @@ TEST_F(WriterTest, VhdlRefusesNamesEqualWithoutCase)
     std::string out;
     std::string err = refused(
         [&](std::ostream& os) { wood->Put_vhdl(os, "node", none, none, none, none); }, &out);
-    EXPECT_EQ(out, "");
-    EXPECT_NE(err.find("two variables are named \"a\""), std::string::npos) << err;
+    EXPECT_EQ(err, "Put_vhdl: variable \"A\" is named A_1\n");
+    EXPECT_NE(out.find("A_1 <= not node("), std::string::npos) << out;
+    EXPECT_EQ(man->Name_var_by_index(1), "A");
     // The same forest is fine in C.
     err = refused([&](std::ostream& os) { wood->Put_c(os, "node", none); }, &out);
     EXPECT_EQ(err, "");
-    EXPECT_NE(out, "");
+    EXPECT_NE(out.find("   A= !node["), std::string::npos) << out;
 }
 
 }  // namespace

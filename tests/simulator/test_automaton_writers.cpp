@@ -2,7 +2,9 @@
 // VHDL texts are compiled and run cycle by cycle against the simulator's
 // own step on random inputs; BLIF is read back and proven equivalent by
 // ABC; LaTeX and the Arduino sketch are compiled; the rest are compared
-// with expected texts.
+// with expected texts. One circuit has names that BLIF takes and the
+// targets do not: the harnesses read the writers' renamings from their
+// report.
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -11,12 +13,16 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <random>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "automaton_builder.h"
+#include "read_blif_text.h"
 
 namespace {
 
@@ -143,15 +149,97 @@ circuit_text bare()
     return c;
 }
 
+// Names that BLIF takes: "_" or "@" first, "_" last, "__", "@",
+// keywords of the targets, names of the generated code ("clk"), two names
+// equal but for case; an output read by a latch and an equation ("for"), an
+// output equal to a register ("process").
+const char* const names_blif = R"(.model names
+.inputs a_ _b in @x clk
+.outputs signal Ab process for
+.latch n@1 b__c 1
+.latch for out 0
+.names a_ _b int
+11 1
+.names in @x x@y
+1- 1
+-1 1
+.names int b__c aB
+10 1
+01 1
+.names a_ clk next
+1- 1
+-1 1
+.names next _b tel
+11 1
+.names aB out tel Ab
+10- 1
+--1 1
+.names x@y aB next signal
+11- 1
+--1 1
+.names b__c process
+1 1
+.names signal in n@1
+10 1
+01 1
+.names x@y Ab for
+1- 1
+-1 1
+.end
+)";
+
+std::unique_ptr<b_automaton> odd_names()
+{
+    std::unique_ptr<b_automaton> a(read_blif_text(names_blif, 0));
+    EXPECT_NE(a, nullptr);
+    return a;
+}
+
 struct named_circuit {
     const char* name;
-    circuit_text (*make)();
+    std::unique_ptr<b_automaton> (*make)();
 };
 
-const named_circuit circuits[] = {{"shift", shift_register}, {"counter", clearable_counter},
-                                  {"constants", constants},  {"readout", read_back},
-                                  {"feedback", feedback},    {"mix", mix},
-                                  {"bare", bare}};
+template <circuit_text (*C)()>
+std::unique_ptr<b_automaton> built()
+{
+    return build_automaton(C());
+}
+
+const named_circuit circuits[] = {
+    {"shift", built<shift_register>}, {"counter", built<clearable_counter>},
+    {"constants", built<constants>},  {"readout", built<read_back>},
+    {"feedback", built<feedback>},    {"mix", built<mix>},
+    {"bare", built<bare>},            {"names", odd_names}};
+
+// The names a writer gave, from its report on the standard error stream
+// ("... variable "x" is named y"); a name it kept maps to itself.
+struct written_names {
+    std::map<std::string, std::string> renamed;
+    std::string operator()(const std::string& s) const
+    {
+        auto it = renamed.find(s);
+        return it == renamed.end() ? s : it->second;
+    }
+};
+
+written_names report_of(const std::string& err)
+{
+    written_names w;
+    static const std::regex line("variable \"([^\"]*)\" is named (\\S+)");
+    for (std::sregex_iterator it(err.begin(), err.end(), line), end; it != end; ++it)
+        EXPECT_TRUE(w.renamed.emplace((*it)[1], (*it)[2]).second) << "reported twice: " << (*it)[1];
+    return w;
+}
+
+// Runs write with the standard error stream captured; the renamings.
+template <class F>
+written_names writing(F write)
+{
+    testing::internal::CaptureStderr();
+    write();
+    return report_of(testing::internal::GetCapturedStderr());
+}
 
 // The simulator's trace: one line per step, the outputs of the step then
 // the registers after it, as 0/1 digits.
@@ -213,16 +301,16 @@ TEST_F(AutomatonWriters, CRunsLikeTheSimulator)
     if (!have("gcc")) GTEST_SKIP() << "gcc is not installed";
     for (const named_circuit& nc : circuits) {
         SCOPED_TRACE(nc.name);
-        auto a = build_automaton(nc.make());
+        auto a = nc.make();
         std::string M = nc.name;
         std::ofstream c((dir + "/" + M + ".c").c_str()), h((dir + "/" + M + ".h").c_str());
-        a->C_put(c, h, 0, M);
+        written_names w = writing([&] { EXPECT_TRUE(a->C_put(c, h, 0, M)); });
         c.close();
         h.close();
         trace t = simulate(*a, 64, 7);
         std::ostringstream m;
         m << "#include <stdio.h>\n#include \"" << M << ".h\"\n";
-        for (int i = 0; i < a->nb_state_vars(); i++) m << "extern int " << M << "_" << a->nom_state_var(i) << ";\n";
+        for (int i = 0; i < a->nb_state_vars(); i++) m << "extern int " << M << "_" << w(a->nom_state_var(i)) << ";\n";
         m << "static const int in[" << t.inputs.size() << "][" << a->nb_inputs() + 1 << "] = {";
         for (auto& row : t.inputs) {
             m << "{";
@@ -242,7 +330,7 @@ TEST_F(AutomatonWriters, CRunsLikeTheSimulator)
         for (int j = 0; j < a->nb_outputs(); j++) m << "    printf(\"%d\", o" << j << " != 0);\n";
         m << "    printf(\" \");\n";
         for (int i = 0; i < a->nb_state_vars(); i++)
-            m << "    printf(\"%d\", " << M << "_" << a->nom_state_var(i) << " != 0);\n";
+            m << "    printf(\"%d\", " << M << "_" << w(a->nom_state_var(i)) << " != 0);\n";
         m << "    printf(\"\\n\");\n  }\n  return 0;\n}\n";
         std::string main_text = m.str();
         // The reset's arguments: the first row's inputs and the outputs.
@@ -269,10 +357,10 @@ TEST_F(AutomatonWriters, CSharpRunsLikeTheSimulator)
     if (!have("mcs") || !have("mono")) GTEST_SKIP() << "mcs is not installed";
     for (const named_circuit& nc : circuits) {
         SCOPED_TRACE(nc.name);
-        auto a = build_automaton(nc.make());
+        auto a = nc.make();
         std::string M = nc.name;
         std::ofstream cs((dir + "/" + M + ".cs").c_str());
-        a->CSHARP_put(cs, 0, M);
+        written_names w = writing([&] { EXPECT_TRUE(a->CSHARP_put(cs, 0, M)); });
         cs.close();
         trace t = simulate(*a, 48, 11);
         std::ostringstream m;
@@ -280,10 +368,10 @@ TEST_F(AutomatonWriters, CSharpRunsLikeTheSimulator)
         m << "  " << M << " x = new " << M << "();\n";
         for (auto& row : t.inputs) {
             for (int k = 0; k < a->nb_inputs(); k++)
-                m << "  x.P_" << a->nom_input(k) << " = " << (row[static_cast<size_t>(k)] ? "true" : "false") << ";\n";
+                m << "  x.P_" << w(a->nom_input(k)) << " = " << (row[static_cast<size_t>(k)] ? "true" : "false") << ";\n";
             m << "  x.Automaton();\n";
             for (int j = 0; j < a->nb_outputs(); j++)
-                m << "  Console.Write(x.GS_" << a->nom_output(j) << " ? \"1\" : \"0\");\n";
+                m << "  Console.Write(x.GS_" << w(a->nom_output(j)) << " ? \"1\" : \"0\");\n";
             m << "  Console.Write(\"\\n\");\n";
         }
         m << " }\n}\n";
@@ -314,10 +402,10 @@ TEST_F(AutomatonWriters, SystemCRunsLikeTheSimulator)
     body << "  sc_core::sc_report_handler::set_actions(\"/IEEE_Std_1666/deprecated\", sc_core::SC_DO_NOTHING);\n";
     std::vector<trace> traces;
     for (const named_circuit& nc : circuits) {
-        auto a = build_automaton(nc.make());
+        auto a = nc.make();
         std::string M = nc.name;
         std::ofstream cpp((dir + "/" + M + ".cpp").c_str()), h((dir + "/" + M + ".h").c_str());
-        a->SYSTEMC_put(cpp, h, 0, M);
+        written_names w = writing([&] { EXPECT_TRUE(a->SYSTEMC_put(cpp, h, 0, M)); });
         cpp.close();
         h.close();
         m << "#include \"" << M << ".cpp\"\n";
@@ -329,8 +417,8 @@ TEST_F(AutomatonWriters, SystemCRunsLikeTheSimulator)
         for (int j = 0; j < a->nb_outputs(); j++) body << "  sc_signal<bool> " << M << "_o" << j << ";\n";
         body << "  " << M << " dut_" << M << "(\"" << M << "\");\n  dut_" << M << ".reset(reset);\n  dut_" << M
              << ".clk(clk);\n";
-        for (int k = 0; k < a->nb_inputs(); k++) body << "  dut_" << M << "." << a->nom_input(k) << "(" << M << "_i" << k << ");\n";
-        for (int j = 0; j < a->nb_outputs(); j++) body << "  dut_" << M << "." << a->nom_output(j) << "(" << M << "_o" << j << ");\n";
+        for (int k = 0; k < a->nb_inputs(); k++) body << "  dut_" << M << "." << w(a->nom_input(k)) << "(" << M << "_i" << k << ");\n";
+        for (int j = 0; j < a->nb_outputs(); j++) body << "  dut_" << M << "." << w(a->nom_output(j)) << "(" << M << "_o" << j << ");\n";
         std::ostringstream rows;
         rows << "  static const int in_" << M << "[" << steps << "][" << a->nb_inputs() + 1 << "] = {";
         for (auto& row : t.inputs) {
@@ -368,11 +456,11 @@ TEST_F(AutomatonWriters, VhdlRunsLikeTheSimulator)
     for (int flag : {0, 1})
         for (const named_circuit& nc : circuits) {
             SCOPED_TRACE(std::string(nc.name) + (flag ? " std_logic" : " bit"));
-            auto a = build_automaton(nc.make());
+            auto a = nc.make();
             std::string M = nc.name;
             std::string T = flag ? "std_logic" : "bit";
             std::ofstream v((dir + "/" + M + ".vhd").c_str());
-            a->VHDL_put(v, flag, M);
+            written_names w = writing([&] { EXPECT_TRUE(a->VHDL_put(v, flag, M)); });
             v.close();
             trace t = simulate(*a, 32, 3);
             std::ostringstream m;
@@ -382,9 +470,9 @@ TEST_F(AutomatonWriters, VhdlRunsLikeTheSimulator)
             for (int k = 0; k < a->nb_inputs(); k++) m << "  signal i" << k << " : " << T << " := '0';\n";
             for (int j = 0; j < a->nb_outputs(); j++) m << "  signal o" << j << " : " << T << ";\n";
             m << "begin\n  dut: entity work." << M << " port map(";
-            for (int k = 0; k < a->nb_inputs(); k++) m << a->nom_input(k) << " => i" << k << ", ";
+            for (int k = 0; k < a->nb_inputs(); k++) m << w(a->nom_input(k)) << " => i" << k << ", ";
             m << "reset => reset, clk => clk";
-            for (int j = 0; j < a->nb_outputs(); j++) m << ", " << a->nom_output(j) << " => o" << j;
+            for (int j = 0; j < a->nb_outputs(); j++) m << ", " << w(a->nom_output(j)) << " => o" << j;
             m << ");\n  process\n    variable l : line;\n  begin\n";
             m << "    reset <= '0';\n    wait for 1 ns;\n    reset <= '1';\n    wait for 1 ns;\n";
             for (auto& row : t.inputs) {
@@ -429,14 +517,25 @@ TEST_F(AutomatonWriters, ArduinoSketchCompiles)
 {
     if (!have("g++")) GTEST_SKIP() << "g++ is not installed";
     // The little of the Arduino core that a sketch needs: its two entry
-    // points are called by the core's main.
-    spit(dir + "/Arduino.h", "#ifndef ARDUINO_H\n#define ARDUINO_H\nvoid setup();\nvoid loop();\n#endif\n");
+    // points are called by the core's main; and some of the names that
+    // Arduino.h defines, macros among them.
+    spit(dir + "/Arduino.h",
+         "#ifndef ARDUINO_H\n#define ARDUINO_H\nvoid setup();\nvoid loop();\n"
+         "#define HIGH 0x1\n#define B1 1\n#define bit(b) (1UL << (b))\n"
+         "#define min(a, b) ((a) < (b) ? (a) : (b))\nstatic const int A0 = 14;\n#endif\n");
     spit(dir + "/core.cpp", "#include \"Arduino.h\"\nint main() { setup(); for (int i = 0; i < 3; i++) loop(); return 0; }\n");
-    for (const named_circuit& nc : circuits) {
-        SCOPED_TRACE(nc.name);
-        auto a = build_automaton(nc.make());
+    circuit_text core_names;
+    core_names.inputs = {"A0", "B1", "HIGH", "min"};
+    core_names.outputs = {"bit"};
+    core_names.equations = {{"bit", "B1 & A0 | min & HIGH"}};
+    std::vector<std::pair<std::string, std::unique_ptr<b_automaton>>> all;
+    for (const named_circuit& nc : circuits) all.emplace_back(nc.name, nc.make());
+    all.emplace_back("core", build_automaton(core_names));
+    for (auto& named : all) {
+        SCOPED_TRACE(named.first);
+        b_automaton* a = named.second.get();
         std::ostringstream ino;
-        a->INO_put(ino, 0, nc.name);
+        EXPECT_TRUE(a->INO_put(ino, 0, named.first));
         EXPECT_NE(ino.str().find("/* HERE"), std::string::npos);
         spit(dir + "/sketch.cpp", "#include \"Arduino.h\"\n" + ino.str());
         std::string out;
@@ -450,7 +549,7 @@ TEST_F(AutomatonWriters, LatexCompiles)
     if (!have("pdflatex")) GTEST_SKIP() << "pdflatex is not installed";
     for (const named_circuit& nc : circuits) {
         SCOPED_TRACE(nc.name);
-        auto a = build_automaton(nc.make());
+        auto a = nc.make();
         std::ostringstream tex;
         a->LATEX_put(tex, 0, std::string(nc.name) + "_mod");
         std::string text = tex.str();
@@ -505,33 +604,207 @@ TEST_F(AutomatonWriters, LoopingAutomatonIsRefusedByEveryWriter)
     }
 }
 
-TEST_F(AutomatonWriters, NamesTheTargetCannotTakeAreRefused)
+// ---------------------------------------------------------------------------
+// Names the targets cannot take
+
+// Every variable name of the automaton, by group.
+std::vector<std::string> names_of(b_automaton& a)
 {
-    circuit_text c;
-    c.inputs = {"int"};
-    c.outputs = {"signal"};
-    c.equations = {{"signal", "int"}};
-    auto a = build_automaton(c);
+    std::vector<std::string> v;
+    for (int i = 0; i < a.nb_state_vars(); i++) v.push_back(a.nom_state_var(i));
+    for (int i = 0; i < a.nb_state_vars(); i++) v.push_back(a.nom_next_state_var(i));
+    for (int k = 0; k < a.nb_inputs(); k++) v.push_back(a.nom_input(k));
+    for (int k = 0; k < a.nb_outputs(); k++) v.push_back(a.nom_output(k));
+    for (int k = 0; k < a.nb_locals(); k++) v.push_back(a.nom_local(k));
+    return v;
+}
+
+TEST_F(AutomatonWriters, EachWriterRenamesWhatItsTargetCannotTakeAndReportsIt)
+{
+    auto a = odd_names();
+    ASSERT_NE(a, nullptr);
+    const std::vector<std::string> before = names_of(*a);
+    using M = std::map<std::string, std::string>;
     struct {
-        const char* what;
-        void (*write)(b_automaton&, std::ostream&);
+        const char* who;
+        bool (*write)(b_automaton&, std::ostream&);
+        M renamed;
     } cases[] = {
-        {"C#", [](b_automaton& x, std::ostream& os) { x.CSHARP_put(os, 0, "m"); }},
-        {"VHDL", [](b_automaton& x, std::ostream& os) { x.VHDL_put(os, 0, "m"); }},
-        {"C++", [](b_automaton& x, std::ostream& os) { x.SYSTEMC_put(os, os, 0, "m"); }},
-        {"C++", [](b_automaton& x, std::ostream& os) { x.INO_put(os, 0, "m"); }},
+        {"VHDL export:", [](b_automaton& x, std::ostream& os) { return x.VHDL_put(os, 1, "names"); },
+         M{{"a_", "a_1"}, {"_b", "b_1"}, {"@x", "x_1"}, {"b__c", "b_c_1"}, {"in", "in_1"},
+           {"clk", "clk_1"}, {"signal", "signal_1"}, {"process", "process_1"}, {"for", "for_1"},
+           {"out", "out_1"}, {"n@1", "n_1_1"}, {"x@y", "x_y_1"}, {"next", "next_1"},
+           {"aB", "aB_1"}}},
+        {"C export:", [](b_automaton& x, std::ostream& os) { return x.C_put(os, os, 0, "names"); },
+         M{{"@x", "x_1"}, {"n@1", "n_1_1"}, {"x@y", "x_y_1"}}},
+        {"Arduino export:", [](b_automaton& x, std::ostream& os) { return x.INO_put(os, 0, "names"); },
+         M{{"_b", "b_1"}, {"@x", "x_1"}, {"b__c", "b_c_1"}, {"for", "for_1"}, {"n@1", "n_1_1"},
+           {"x@y", "x_y_1"}}},
+        {"C# export:", [](b_automaton& x, std::ostream& os) { return x.CSHARP_put(os, 0, "names"); },
+         M{{"@x", "x_1"}, {"in", "in_1"}, {"for", "for_1"}, {"n@1", "n_1_1"}, {"x@y", "x_y_1"}}},
+        {"SystemC export:", [](b_automaton& x, std::ostream& os) { return x.SYSTEMC_put(os, os, 0, "names"); },
+         M{{"_b", "b_1"}, {"@x", "x_1"}, {"b__c", "b_c_1"}, {"clk", "clk_1"}, {"for", "for_1"},
+           {"n@1", "n_1_1"}, {"x@y", "x_y_1"}, {"int", "int_1"}}},
+        {"Lustre export:", [](b_automaton& x, std::ostream& os) { return x.LUSTRE_put(os, 0, "names"); },
+         M{{"_b", "b_1"}, {"@x", "x_1"}, {"n@1", "n_1_1"}, {"x@y", "x_y_1"}, {"int", "int_1"},
+           {"tel", "tel_1"}}},
+        {"Esterel export:", [](b_automaton& x, std::ostream& os) { return x.ESTEREL_put(os, 0, "names"); },
+         M{{"_b", "b_1"}, {"@x", "x_1"}, {"in", "in_1"}, {"signal", "signal_1"}, {"n@1", "n_1_1"},
+           {"x@y", "x_y_1"}, {"aB", "aB_1"}}},
+        {"Quillet export:", [](b_automaton& x, std::ostream& os) { return x.QL_put(os, 0, "names"); },
+         M{{"_b", "b_1"}, {"@x", "x_1"}, {"n@1", "n_1_1"}, {"x@y", "x_y_1"}}},
     };
-    for (const auto& k : cases) {
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.who);
         std::ostringstream os;
         testing::internal::CaptureStderr();
-        k.write(*a, os);
+        EXPECT_TRUE(c.write(*a, os));
         std::string err = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(os.str(), "") << k.what;
-        EXPECT_NE(err.find(k.what), std::string::npos) << err;
+        written_names w = report_of(err);
+        EXPECT_EQ(w.renamed, c.renamed) << err;
+        for (const auto& r : c.renamed)
+            EXPECT_NE(err.find(std::string(c.who) + " variable \"" + r.first + "\" is named " +
+                               r.second + "\n"),
+                      std::string::npos)
+                << err;
+        EXPECT_NE(os.str(), "");
+        // The automaton and its manager keep their names.
+        EXPECT_EQ(names_of(*a), before);
+        for (const std::string& n : before) EXPECT_GE(a->manager_associe()->Index_var_by_name(n), 0) << n;
     }
-    // C prefixes every name with the module's: "m_int" is a C name.
-    std::ostringstream c_text, h_text;
-    a->C_put(c_text, h_text, 0, "m");
-    EXPECT_NE(c_text.str().find("m_int"), std::string::npos);
+}
+
+// A writer that cannot write says so and returns failure: a module name
+// the target does not take (nothing written), a stream that fails.
+TEST_F(AutomatonWriters, WritersThatCannotWriteSaySoAndFail)
+{
+    auto a = odd_names();
+    ASSERT_NE(a, nullptr);
+    using writer = bool (*)(b_automaton&, std::ostream&, const std::string&);
+    const struct {
+        const char* name;
+        writer write;
+        const char* bad_module;
+    } cases[] = {
+        {"VHDL_put", [](b_automaton& x, std::ostream& os, const std::string& m) { return x.VHDL_put(os, 0, m); }, "signal"},
+        {"C_put", [](b_automaton& x, std::ostream& os, const std::string& m) { return x.C_put(os, os, 0, m); }, "x@y"},
+        {"INO_put", [](b_automaton& x, std::ostream& os, const std::string& m) { return x.INO_put(os, 0, m); }, "int"},
+        {"CSHARP_put", [](b_automaton& x, std::ostream& os, const std::string& m) { return x.CSHARP_put(os, 0, m); }, "class"},
+        {"SYSTEMC_put", [](b_automaton& x, std::ostream& os, const std::string& m) { return x.SYSTEMC_put(os, os, 0, m); }, "_m"},
+        {"LUSTRE_put", [](b_automaton& x, std::ostream& os, const std::string& m) { return x.LUSTRE_put(os, 0, m); }, "node"},
+        {"ESTEREL_put", [](b_automaton& x, std::ostream& os, const std::string& m) { return x.ESTEREL_put(os, 0, m); }, "loop"},
+        {"QL_put", [](b_automaton& x, std::ostream& os, const std::string& m) { return x.QL_put(os, 0, m); }, "Register"},
+        {"LATEX_put", [](b_automaton& x, std::ostream& os, const std::string& m) { return x.LATEX_put(os, 0, m); }, nullptr},
+        {"BLIF_put", [](b_automaton& x, std::ostream& os, const std::string& m) { return x.BLIF_put(os, 0, m); }, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.bad_module != nullptr) {
+            std::ostringstream os;
+            testing::internal::CaptureStderr();
+            EXPECT_FALSE(c.write(*a, os, c.bad_module));
+            std::string err = testing::internal::GetCapturedStderr();
+            EXPECT_EQ(os.str(), "");
+            EXPECT_EQ(err, std::string(c.name) + ": module name \"" + c.bad_module +
+                               "\" is not a name in the target language; nothing written\n");
+        }
+        std::ofstream bad((dir + "/no/such/dir/out.txt").c_str());
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(c.write(*a, bad, "names"));
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find(std::string(c.name) + ": the text could not be written\n"), std::string::npos) << err;
+    }
+}
+
+// No tool reads Lustre, Esterel, Quillet or NuSMV here: their texts for the
+// circuit of odd names are checked against the languages' lexical rules.
+// Every word is an identifier (a letter first, then letters, digits and
+// "_"; NuSMV also takes "_" first) or a number, and the names the writer
+// gave the variables are no keywords and are distinct (without case for
+// Esterel).
+struct lexical_rules {
+    const char* who;
+    std::regex identifier;
+    std::set<std::string> keywords;
+    bool ignores_case;
+};
+
+void check_lexically(const std::string& text, const written_names& w, b_automaton& a,
+                     const lexical_rules& l)
+{
+    static const std::regex word("[A-Za-z0-9_@]+"), number("[0-9]+");
+    for (std::sregex_iterator it(text.begin(), text.end(), word), end; it != end; ++it) {
+        std::string t = it->str();
+        EXPECT_TRUE(std::regex_match(t, l.identifier) || std::regex_match(t, number)) << t << "\n" << text;
+    }
+    std::set<std::string> seen;
+    for (const std::string& n : names_of(a)) {
+        std::string g = w(n), k = g;
+        if (l.ignores_case)
+            for (char& ch : k) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        EXPECT_EQ(l.keywords.count(k), 0u) << n << " -> " << g;
+        seen.insert(k);
+        if (n != g) {
+            EXPECT_TRUE(std::regex_search(text, std::regex("\\b" + g + "\\b"))) << g << "\n" << text;
+        }
+    }
+    const std::vector<std::string> names = names_of(a);
+    EXPECT_EQ(seen.size(), std::set<std::string>(names.begin(), names.end()).size());
+}
+
+TEST_F(AutomatonWriters, TextsWithoutAToolFollowTheirLanguagesLexicalRules)
+{
+    auto a = odd_names();
+    ASSERT_NE(a, nullptr);
+    const std::regex letter_first("[A-Za-z][A-Za-z0-9_]*");
+    const lexical_rules lustre{"Lustre", letter_first,
+                               {"node", "returns", "var", "let", "tel", "and", "or", "not", "xor",
+                                "if", "then", "else", "pre", "fby", "true", "false", "bool", "int",
+                                "real", "when", "current", "const", "type", "function"},
+                               false};
+    const lexical_rules esterel{"Esterel", letter_first,
+                                {"module", "end", "input", "output", "signal", "in", "loop", "each",
+                                 "present", "then", "else", "abort", "weak", "when", "case", "do",
+                                 "suspend", "immediate", "emit", "halt", "pause", "nothing", "run",
+                                 "type", "function", "constant", "and", "or", "not", "tick", "pre"},
+                                true};
+    const lexical_rules quillet{"Quillet", letter_first,
+                                {"module", "Input", "Output", "local", "Mealy", "Machine",
+                                 "Register", "end", "and", "or", "not"},
+                                false};
+    const lexical_rules nusmv{"NuSMV", std::regex("[A-Za-z_][A-Za-z0-9_]*"),
+                              {"MODULE", "VAR", "IVAR", "DEFINE", "ASSIGN", "INIT", "TRANS",
+                               "next", "init", "case", "esac", "TRUE", "FALSE", "in", "mod",
+                               "xor", "xnor", "union", "self", "process", "array", "of",
+                               "boolean", "word"},
+                              false};
+    std::string text;
+    auto write = [&](auto f) {
+        std::ostringstream os;
+        written_names w = writing([&] { f(os); });
+        text = os.str();
+        return w;
+    };
+    {
+        SCOPED_TRACE("Lustre");
+        written_names w = write([&](std::ostream& os) { EXPECT_TRUE(a->LUSTRE_put(os, 0, "names")); });
+        check_lexically(text, w, *a, lustre);
+    }
+    {
+        SCOPED_TRACE("Esterel");
+        written_names w = write([&](std::ostream& os) { EXPECT_TRUE(a->ESTEREL_put(os, 0, "names")); });
+        check_lexically(text, w, *a, esterel);
+    }
+    {
+        SCOPED_TRACE("Quillet");
+        written_names w = write([&](std::ostream& os) { EXPECT_TRUE(a->QL_put(os, 0, "names")); });
+        check_lexically(text, w, *a, quillet);
+    }
+    {
+        SCOPED_TRACE("NuSMV");
+        written_names w = write([&](std::ostream& os) { a->wood->Put_doc(os, "n"); });
+        check_lexically(text, w, *a, nusmv);
+        EXPECT_EQ(w("next"), "next_1");
+    }
 }
 }  // namespace
