@@ -28,9 +28,9 @@ bool ignores_case(code_language l);
 using renaming = std::vector<std::pair<std::string, std::string>>;
 
 // How names are written in one target: the language, a prefix and a
-// suffix put around every name (only the whole text must be legal), the names of the
-// written code that a variable must not take, and a test for whole
-// families of such names (numbered nodes).
+// suffix put around every name (only the whole text must be legal), the
+// names of the written code that a variable must not take, and a test for
+// whole families of such names (numbered nodes).
 struct naming {
     code_language lang;
     std::string prefix, suffix;
@@ -39,9 +39,9 @@ struct naming {
 };
 
 // The renamings that let names be written in the target. A name stays when
-// prefix, name and suffix form a legal identifier that differs (without case where
-// the language ignores it) from the taken names and from every name kept
-// before it; any other becomes its letters and digits with single "_"
+// prefix, name and suffix form a legal identifier that differs (without
+// case where the language ignores it) from the taken names and from every
+// name kept before it; any other becomes its letters and digits with single "_"
 // between them (after "v" when that starts with a digit), then "_" and the
 // first number that gives a legal, free name that is none of avoid. Only
 // renamed names are listed, in the order of names: the same names give the
