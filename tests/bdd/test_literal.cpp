@@ -101,6 +101,11 @@ TEST(LiteralProperty, CubesRoundTrip) {
     std::vector<int> back(n, -7);
     m.Bdd_to_literals(c, back.data());
     EXPECT_EQ(back, lits);
+    // The same cube from the list of its literals.
+    std::vector<std::pair<long, int>> list;
+    for (int i = 0; i < n; i++)
+      if (lits[i] != 2) list.emplace_back(i, lits[i]);
+    EXPECT_TRUE(m.Bdd_cube(list) == c);
   }
 }
 
@@ -185,8 +190,9 @@ TEST_F(LiteralTest, ImpliedLiteralsExamples) {
   }
 }
 
-// Random functions seldom imply a literal: half of them are joined to a
-// random cube, and cubes and disjunctions of literals come as they are.
+// Random functions seldom imply a literal: of every four functions, one is
+// random, one that joined to a random cube, one the cube alone and one the
+// cube joined to a disjunction of two literals.
 TEST(LiteralProperty, ImpliedLiteralsAreThoseTheFunctionImplies) {
   std::mt19937 rng(14);
   std::uniform_int_distribution<int> pick(0, 2);
@@ -209,23 +215,6 @@ TEST(LiteralProperty, ImpliedLiteralsAreThoseTheFunctionImplies) {
       m.Bdd_implied_literals(f, got);
       ASSERT_EQ(got, implied_by_definition(m, f)) << m.Print_sop_to_String("+", ".", "!", "", f, 2);
     }
-  }
-}
-
-TEST(LiteralProperty, CubeOfALiteralListIsTheCubeOfItsTable) {
-  std::mt19937 rng(15);
-  const int n = 8;
-  bddpp_manager m;
-  declare_vars(m, n);
-  std::uniform_int_distribution<int> pick(0, 2);
-  for (int trial = 0; trial < 100; trial++) {
-    std::vector<int> table(n);
-    std::vector<std::pair<long, int>> list;
-    for (int i = 0; i < n; i++) {
-      table[i] = pick(rng);
-      if (table[i] != 2) list.emplace_back(i, table[i]);
-    }
-    EXPECT_TRUE(m.Bdd_cube(list) == m.Literals_to_bdd(table.data()));
   }
 }
 
