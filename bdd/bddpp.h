@@ -20,6 +20,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class bddpp_manager;
@@ -460,6 +461,13 @@ class bddpp_manager {
                                 std::vector<std::pair<long, int>>& literals);
   void Bdd_to_literals(bdd bddf, int* tablevar);
   bdd Literals_to_bdd(int* tablevar);
+  // The conjunction of the literals (index, 0 or 1), given in ascending
+  // index order; built from the deepest literal up, one node per literal.
+  bdd Bdd_cube(const std::vector<std::pair<long, int>>& literals);
+  // The literals that f implies (Bdd_imply(f, literal) holds), as (index,
+  // 0 or 1) in ascending index order, from one walk over f's nodes. None
+  // for constant 1, and none for constant 0, which implies every literal.
+  void Bdd_implied_literals(bdd f, std::vector<std::pair<long, int>>& literals);
   bdd Minterm(int v, int nb_bdds, bdd* table_bdds);
   int Bdd_eval_for_literal(bdd bddf, int* table_literals);
   bdd_node* Bdd_cube_reduce(int f_link_type, bdd_node* f, int* tablevar,
@@ -745,6 +753,20 @@ bdd Bdd_isomorphe_by_name(bddpp_manager* man_isomorphe,
 bdd_node* Bdd_isomorphe_by_name(bddpp_manager* man_isomorphe,
                                 bddpp_manager* man_orig,
                                 bdd_node* bdd_node_orig);
+
+// The disjoint cubes whose union is f, one at a time, as repeated
+// Bdd_satisfy and removal of the cube found give them (none for constant
+// 0). A cube and its removal cost the length of its path, so the whole
+// enumeration is linear in the number of cubes.
+class bdd_disjoint_cubes {
+ public:
+  explicit bdd_disjoint_cubes(const bdd& f) : rest_(f) {}
+  // The next cube into cube; false when there is none left.
+  bool next(bdd& cube);
+
+ private:
+  bdd rest_;  // f less the cubes given so far
+};
 
 // Ternary decision tree of a function: then, else and don't-care cofactors.
 class Tdd {

@@ -1,5 +1,6 @@
 // Literal tables, cubes, cofactors by a cube and three-valued evaluation.
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <unordered_map>
@@ -24,14 +25,15 @@ int bddpp_manager::Bdd_OneSat(bdd_node* nodef, int p, int* sat) {
   return Bdd_OneSat(nodef->internal_else, p * nodef->internal_else_link_type, sat);
 }
 
-bdd bddpp_manager::Bdd_satisfy(bdd bddf) {
-  if (bddf.node() == nullptr) Bdd_OneSat(nullptr, 0, nullptr);  // reports, ends
-  // The path Bdd_OneSat takes, kept as a list: a table of every variable
-  // would make each cube cost the variable count. A non-terminal node is
-  // never constant, so its then-side only fails when it is constant 0.
-  std::vector<std::pair<long, int>> path;
-  bdd_node* n = bddf.node();
-  int p = bddf.link_type();
+namespace {
+
+// The path Bdd_OneSat takes, kept as a list: a table of every variable
+// would make each cube cost the variable count. A non-terminal node is
+// never constant, so its then-side only fails when it is constant 0.
+// Returns the polarity at the terminal: 1 when the path reaches 1.
+int satisfying_path(const bdd& f, std::vector<std::pair<long, int>>& path) {
+  bdd_node* n = f.node();
+  int p = f.link_type();
   while (n->internal_var_index != -1) {
     bdd_node* t = n->internal_then;
     if (t->internal_var_index != -1 || p == 1) {
@@ -43,6 +45,15 @@ bdd bddpp_manager::Bdd_satisfy(bdd bddf) {
       n = n->internal_else;
     }
   }
+  return p;
+}
+
+}  // namespace
+
+bdd bddpp_manager::Bdd_satisfy(bdd bddf) {
+  if (bddf.node() == nullptr) Bdd_OneSat(nullptr, 0, nullptr);  // reports, ends
+  std::vector<std::pair<long, int>> path;
+  int p = satisfying_path(bddf, path);
   // Constant 0 has no satisfying path: its only implicant is 0 itself.
   if (p != 1) return Bdd_zero();
   // The literals joined in ascending index order, as Literals_to_bdd does.
@@ -112,6 +123,73 @@ bdd bddpp_manager::Literals_to_bdd(int* tablevar) {
     result = next;
   }
   return result;
+}
+
+bdd bddpp_manager::Bdd_cube(const std::vector<std::pair<long, int>>& literals) {
+  // Each literal lies above the cube built so far: the conjunction makes
+  // one node, where joining them top down would walk the cube each time.
+  bdd result = Bdd_one();
+  for (auto it = literals.rbegin(); it != literals.rend(); ++it) {
+    bdd var = Bdd_var_by_index(it->first);
+    result = Bdd_and(it->second == 1 ? var : Bdd_not(var), result);
+  }
+  return result;
+}
+
+void bddpp_manager::Bdd_implied_literals(bdd f, std::vector<std::pair<long, int>>& literals) {
+  literals.clear();
+  if (f.node() == nullptr || f.node()->internal_var_index == -1) return;
+  // x = v is implied when every path from the root to 1 meets a node of x
+  // and leaves it by its v side. Every non-terminal node is a function
+  // other than 0, so every node reached lies on such a path; the only
+  // dead edges are those to the terminal under polarity -1.
+  std::unordered_map<const bdd_node*, int> seen;  // bit 1: polarity +1, bit 2: -1
+  std::vector<std::pair<bdd_node*, int>> reached, stack{{f.node(), f.link_type()}};
+  while (!stack.empty()) {
+    auto at = stack.back();
+    stack.pop_back();
+    if (at.first->internal_var_index == -1) continue;
+    int& bits = seen[at.first];
+    int bit = at.second == 1 ? 1 : 2;
+    if (bits & bit) continue;
+    bits |= bit;
+    reached.push_back(at);
+    stack.push_back({at.first->internal_then, at.second});
+    stack.push_back({at.first->internal_else, at.second * at.first->internal_else_link_type});
+  }
+  std::vector<long> levels;
+  for (const auto& r : reached) levels.push_back(r.first->internal_var_index);
+  std::sort(levels.begin(), levels.end());
+  levels.erase(std::unique(levels.begin(), levels.end()), levels.end());
+  auto level_of = [&](const bdd_node* n) -> size_t {
+    if (n->internal_var_index == -1) return levels.size();
+    return size_t(std::lower_bound(levels.begin(), levels.end(), n->internal_var_index) -
+                  levels.begin());
+  };
+  // Per level: whether some node leaves it alive by its then side, by its
+  // else side; and how many live edges jump over it (as differences).
+  std::vector<char> then_live(levels.size(), 0), else_live(levels.size(), 0);
+  std::vector<long> over(levels.size() + 1, 0);
+  auto edge = [&](size_t from, bdd_node* to, int polarity, std::vector<char>& live) {
+    if (to->internal_var_index == -1 && polarity != 1) return;
+    live[from] = 1;
+    size_t target = level_of(to);
+    if (target > from + 1) {
+      over[from + 1]++;
+      over[target]--;
+    }
+  };
+  for (const auto& r : reached) {
+    size_t from = level_of(r.first);
+    edge(from, r.first->internal_then, r.second, then_live);
+    edge(from, r.first->internal_else, r.second * r.first->internal_else_link_type, else_live);
+  }
+  long jumped = 0;
+  for (size_t k = 0; k < levels.size(); k++) {
+    jumped += over[k];
+    if (jumped != 0 || (then_live[k] && else_live[k])) continue;
+    literals.emplace_back(levels[k], then_live[k] ? 1 : 0);
+  }
 }
 
 bdd bddpp_manager::Minterm(int v, int nb_bdds, bdd* table_bdds) {
@@ -326,4 +404,19 @@ int bddpp_manager::Variable_false_awaited(bdd f, long num_var) {
   bdd lit(this, -1, internal_variables_table[num_var]);
   bdd r = Bdd_cube_reduce(f, lit);
   return Bdd_is_zero_tautologic(r) ? 0 : 1;
+}
+
+// ---------------------------------------------------------------------------
+// Disjoint cubes one at a time
+
+bool bdd_disjoint_cubes::next(bdd& cube) {
+  bddpp_manager* m = rest_.manager_ref();
+  if (rest_.node() == nullptr || m->Bdd_is_zero_tautologic(rest_)) return false;
+  std::vector<std::pair<long, int>> path;
+  satisfying_path(rest_, path);
+  cube = m->Bdd_cube(path);
+  // The removal follows the cube's path only: every side off it meets the
+  // constant 1 of the negated cube.
+  rest_ = m->Bdd_and(rest_, m->Bdd_not(cube));
+  return true;
 }

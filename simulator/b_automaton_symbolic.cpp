@@ -2,10 +2,12 @@
 // BDDs over its variables. They work on copies of the forest that share the
 // automaton's manager, so every BDD they return belongs to it.
 
+#include <algorithm>
 #include <deque>
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <memory>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -22,15 +24,11 @@ std::string sop(bddpp_manager* m, const bdd& f)
 }
 
 // The disjoint cubes whose union is f (none for constant 0).
-std::vector<bdd> disjoint_cubes(bddpp_manager* m, bdd f)
+std::vector<bdd> disjoint_cubes(const bdd& f)
 {
     std::vector<bdd> cubes;
-    bdd rest = f;
-    while (!m->Bdd_is_zero_tautologic(rest)) {
-        bdd cube = m->Bdd_satisfy(rest);
-        cubes.push_back(cube);
-        rest = m->Bdd_and(rest, m->Bdd_not(cube));
-    }
+    bdd_disjoint_cubes all(f);
+    for (bdd cube; all.next(cube);) cubes.push_back(cube);
     return cubes;
 }
 
@@ -39,7 +37,7 @@ std::vector<bdd> disjoint_cubes(bddpp_manager* m, bdd f)
 std::vector<bdd> cube_parts(bddpp_manager* m, const bdd& d)
 {
     if (m->Bdd_is_tautology(d) || m->Bdd_is_cube(d)) return {d};
-    return disjoint_cubes(m, d);
+    return disjoint_cubes(d);
 }
 
 // A split that keeps every part a cube: the implicant, then the disjoint
@@ -47,7 +45,7 @@ std::vector<bdd> cube_parts(bddpp_manager* m, const bdd& d)
 std::vector<bdd> implicant_split(bddpp_manager* m, const bdd& implicant)
 {
     std::vector<bdd> parts{implicant};
-    for (const bdd& c : disjoint_cubes(m, m->Bdd_not(implicant))) parts.push_back(c);
+    for (const bdd& c : disjoint_cubes(m->Bdd_not(implicant))) parts.push_back(c);
     return parts;
 }
 
@@ -68,28 +66,84 @@ bool has_member(const Bddexpression* e)
 bdd implied_cube(bddpp_manager* m, const bdd& d)
 {
     if (m->Bdd_is_tautology(d) || m->Bdd_is_cube(d)) return d;
-    bdd cube = m->Bdd_one();
-    for (long i : m->set_of_index_depend_on(d)) {
-        bdd x = m->Bdd_var_by_index(i);
-        if (m->Bdd_imply(d, x))
-            cube = m->Bdd_and(cube, x);
-        else if (m->Bdd_imply(d, m->Bdd_not(x)))
-            cube = m->Bdd_and(cube, m->Bdd_not(x));
-    }
-    return cube;
+    std::vector<std::pair<long, int>> literals;
+    m->Bdd_implied_literals(d, literals);
+    return m->Bdd_cube(literals);
 }
 
-// f on the points where d holds: exact for any d, a cofactor when d is a
-// cube, a constant whenever f is constant on d.
-bdd reduce_exactly(bddpp_manager* m, const bdd& f, const bdd& d)
-{
-    bdd r = m->Bdd_reduce(f, implied_cube(m, d));
-    if (!m->Bdd_is_tautology(r)) {
-        if (m->Bdd_imply(d, r)) return m->Bdd_one();
-        if (m->Bdd_imply(d, m->Bdd_not(r))) return m->Bdd_zero();
-    }
-    return r;
-}
+// The assumption d of a sensitivity walk, grown one literal at a time by
+// the values found, and the reduction of the members on it. d is held as
+// a core times the literals over variables the core does not read: their
+// conjunction would be rebuilt whole at each literal, as the variables
+// found come last in the order. The literals d implies are then those of
+// the core and the others; a member cofactored by them reads none of the
+// others, so it is constant on d when it is on the core.
+class growing_assumption {
+ public:
+  growing_assumption(bddpp_manager* m, const bdd& d)
+      : m_(m), literals_(static_cast<size_t>(m->Nb_bdd_vars()), 2)
+  {
+      set_core(d);
+  }
+
+  void add(long v, bool value)
+  {
+      bdd x = m_->Bdd_var_by_index(v);
+      if (!value) x = m_->Bdd_not(x);
+      if (core_vars_.count(v) != 0)
+          set_core(m_->Bdd_and(core_, x));
+      else if (literals_[v] == 2)
+          literals_[v] = value ? 1 : 0;
+      else if (literals_[v] != (value ? 1 : 0))
+          set_core(m_->Bdd_zero());
+  }
+
+  // f on the points of d: exact for any d, a cofactor when d is a cube, a
+  // constant whenever f is constant on d.
+  bdd reduce_exactly(const bdd& f)
+  {
+      // d is 0: every implication holds.
+      if (m_->Bdd_is_zero_tautologic(core_)) return m_->Bdd_is_tautology(f) ? f : m_->Bdd_one();
+      bdd r = f;
+      if (reads_fixed(f)) {
+          int polarity = 1;
+          bdd_node* n = m_->Bdd_cube_reduce(f.link_type(), f.node(), literals_.data(), polarity);
+          r = bdd(m_, polarity, n);
+      }
+      if (m_->Bdd_is_tautology(r) || !reads_core(r)) return r;
+      if (m_->Bdd_imply(core_, r)) return m_->Bdd_one();
+      if (m_->Bdd_imply(core_, m_->Bdd_not(r))) return m_->Bdd_zero();
+      return r;
+  }
+
+ private:
+  void set_core(const bdd& core)
+  {
+      for (const auto& l : core_implied_) literals_[l.first] = 2;
+      core_ = core;
+      core_vars_ = m_->set_of_index_depend_on(core);
+      m_->Bdd_implied_literals(core, core_implied_);
+      for (const auto& l : core_implied_) literals_[l.first] = l.second;
+  }
+  bool reads_fixed(const bdd& f) const
+  {
+      for (long v : f.node()->internal_var_index_dep)
+          if (literals_[v] != 2) return true;
+      return false;
+  }
+  bool reads_core(const bdd& f) const
+  {
+      for (long v : f.node()->internal_var_index_dep)
+          if (core_vars_.count(v) != 0) return true;
+      return false;
+  }
+
+  bddpp_manager* m_;
+  bdd core_;
+  std::set<long> core_vars_;
+  std::vector<std::pair<long, int>> core_implied_;
+  std::vector<int> literals_;  // implied by d: 0, 1, or 2 for none
+};
 
 // An empty handle assumes nothing.
 bdd or_one(bddpp_manager* m, const bdd& f)
@@ -296,19 +350,13 @@ bdd b_automaton::evaluation_etat_suivant(bdd& assertion_param, int, bdd* outputs
     // Reduction is exact under a cube only (under any other assertion a
     // member reduced to 0 is 0 on some of its points): one work copy per
     // disjoint cube, and a value holds when every cube gives it.
-    std::vector<bdd> parts = cube_parts(m, assumed);
     std::list<int> keep{kept_equations};
     std::vector<int> next_values, output_values;
-    for (size_t k = 0; k < parts.size(); k++) {
+    if (m->Bdd_is_tautology(assumed) || m->Bdd_is_cube(assumed)) {
         work_copy copy(wood);
-        copy.get()->reduce_expressions(parts[k], keep);
-        std::vector<int> nv, ov;
-        symbolic_values(copy.get(), parts[k], nv, ov);
-        if (k == 0) {
-            next_values = nv;
-            output_values = ov;
-            continue;
-        }
+        copy.get()->reduce_expressions(assumed, keep);
+        symbolic_values(copy.get(), assumed, next_values, output_values);
+    } else {
         // A member that differs between cubes is open under the assertion;
         // a variable without one is just not forced.
         auto merge_values = [&](std::vector<int>& all, const std::vector<int>& one,
@@ -319,8 +367,48 @@ bdd b_automaton::evaluation_etat_suivant(bdd& assertion_param, int, bdd* outputs
                 all[i] = has_member(equation_of(wood, idx)) ? kOpen : kFree;
             }
         };
-        merge_values(next_values, nv, &b_automaton::index_next_state_var);
-        merge_values(output_values, ov, &b_automaton::index_output);
+        auto open = [](const std::vector<int>& values) {
+            return std::find(values.begin(), values.end(), kOpen) != values.end();
+        };
+        // Past two cubes that settle nothing, the literals every cube shares
+        // are reduced once, in a copy that each cube's copy starts from. The
+        // values stay the same when the assertion reads no variable that has
+        // an equation: the cofactors compose and the same constants are
+        // found. (A cube that fixes such a variable against its equation
+        // would otherwise see it replaced by its value before its literal.)
+        std::unique_ptr<work_copy> common;
+        Bddexpressionwood* source = wood;
+        auto reads_defined = [&](const bdd& f) {
+            for (long v : f.node()->internal_var_index_dep)
+                if (equation_of(wood, v) != nullptr) return true;
+            return false;
+        };
+        bdd_disjoint_cubes cubes(assumed);
+        int visited = 0;
+        for (bdd cube; cubes.next(cube); visited++) {
+            if (visited == 2 && !reads_defined(assumed)) {
+                bdd shared = implied_cube(m, assumed);
+                if (!m->Bdd_is_one_tautologic(shared)) {
+                    common.reset(new work_copy(wood));
+                    common->get()->reduce_expressions(shared, keep);
+                    source = common->get();
+                }
+            }
+            work_copy copy(source);
+            copy.get()->reduce_expressions(cube, keep);
+            std::vector<int> nv, ov;
+            symbolic_values(copy.get(), cube, nv, ov);
+            if (visited == 0) {
+                next_values = nv;
+                output_values = ov;
+            } else {
+                merge_values(next_values, nv, &b_automaton::index_next_state_var);
+                merge_values(output_values, ov, &b_automaton::index_output);
+            }
+            // An open member stays open whatever the other cubes give: the
+            // step fails, and the members found so far say why.
+            if (open(next_values) || open(output_values)) break;
+        }
     }
     bdd next_state, output_cube;
     bool complete = true;
@@ -429,21 +517,19 @@ std::list<bdd> b_automaton::sensibilite_entrees(bdd state, long index)
     while (!queue.empty()) {
         bdd g = queue.front();
         queue.pop_front();
-        bdd d = m->Bdd_and(state, g);
+        bdd start = m->Bdd_and(state, g);
         std::cerr << "---> " << queue.size() << ": " << sop(m, g) << std::endl;
         // No state under this condition: nothing to learn, nothing to split.
-        if (m->Bdd_is_zero_tautologic(d)) continue;
+        if (m->Bdd_is_zero_tautologic(start)) continue;
+        growing_assumption d(m, start);
         bool determined = true;
         for (long v : order) {
             if (!needed.count(v)) continue;
             Bddexpression* e = wood->exp_table[v];
             if (!has_member(e)) continue;
-            bdd r = reduce_exactly(m, e->bddexp, d);
-            bdd x = m->Bdd_var_by_index(v);
-            if (m->Bdd_is_zero_tautologic(r)) {
-                d = m->Bdd_and(d, m->Bdd_not(x));
-            } else if (m->Bdd_is_one_tautologic(r)) {
-                d = m->Bdd_and(d, x);
+            bdd r = d.reduce_exactly(e->bddexp);
+            if (m->Bdd_is_tautology(r)) {
+                d.add(v, m->Bdd_is_one_tautologic(r));
             } else {
                 std::cerr << "exp bloquante:" << *e << std::endl;
                 std::cerr << "apres reduction: " << sop(m, r) << std::endl;
@@ -483,17 +569,14 @@ std::list<bdd> b_automaton::old_sensibilite_entrees(bdd assertion_param)
     while (!queue.empty()) {
         bdd g = queue.front();
         queue.pop_front();
-        bdd d = m->Bdd_and(assumed, g);
+        growing_assumption d(m, m->Bdd_and(assumed, g));
         bool determined = true;
         for (long v : order) {
             Bddexpression* e = f->exp_table[v];
             if (!has_member(e)) continue;
-            bdd r = reduce_exactly(m, e->bddexp, d);
-            bdd x = m->Bdd_var_by_index(v);
-            if (m->Bdd_is_zero_tautologic(r)) {
-                d = m->Bdd_and(d, m->Bdd_not(x));
-            } else if (m->Bdd_is_one_tautologic(r)) {
-                d = m->Bdd_and(d, x);
+            bdd r = d.reduce_exactly(e->bddexp);
+            if (m->Bdd_is_tautology(r)) {
+                d.add(v, m->Bdd_is_one_tautologic(r));
             } else {
                 std::cerr << "evaluation impossible pour: ";
                 Print_debug_bdd(std::cerr, r);

@@ -101,6 +101,11 @@ TEST(LiteralProperty, CubesRoundTrip) {
     std::vector<int> back(n, -7);
     m.Bdd_to_literals(c, back.data());
     EXPECT_EQ(back, lits);
+    // The same cube from the list of its literals.
+    std::vector<std::pair<long, int>> list;
+    for (int i = 0; i < n; i++)
+      if (lits[i] != 2) list.emplace_back(i, lits[i]);
+    EXPECT_TRUE(m.Bdd_cube(list) == c);
   }
 }
 
@@ -139,6 +144,100 @@ TEST(LiteralProperty, SatisfyGivesACubeThatImpliesTheFunction) {
       EXPECT_TRUE(m.Bdd_is_cube(c));
       EXPECT_FALSE(m.Bdd_is_zero_tautologic(c));
       EXPECT_TRUE(table_implies(table_of(c, n), f.t));
+    }
+  }
+}
+
+// The literals f implies, by the definition: two implications per variable.
+std::vector<std::pair<long, int>> implied_by_definition(bddpp_manager& m, const bdd& f) {
+  std::vector<std::pair<long, int>> r;
+  if (m.Bdd_is_zero_tautologic(f)) return r;
+  for (long i = 0; i < m.Nb_bdd_vars(); i++) {
+    bdd x = m.Bdd_var_by_index(i);
+    if (m.Bdd_imply(f, x))
+      r.emplace_back(i, 1);
+    else if (m.Bdd_imply(f, m.Bdd_not(x)))
+      r.emplace_back(i, 0);
+  }
+  return r;
+}
+
+TEST_F(LiteralTest, ImpliedLiteralsExamples) {
+  typedef std::vector<std::pair<long, int>> lits;
+  struct example {
+    const char* title;
+    bdd f;
+    lits implied;
+  } examples[] = {
+      {"0", m.Bdd_zero(), {}},
+      {"1", m.Bdd_one(), {}},
+      {"x", x, {{0, 1}}},
+      {"!w", bnot(w), {{3, 0}}},
+      {"x.!z.w", band(band(x, bnot(z)), w), {{0, 1}, {2, 0}, {3, 1}}},
+      {"x+y", bor(x, y), {}},
+      {"!y.(x+w)", band(bnot(y), bor(x, w)), {{1, 0}}},
+      // Each side of x meets z at a node of its own, and leaves it by 1.
+      {"z.(x==w)", band(z, m.Bdd_xnor(x, w)), {{2, 1}}},
+      // One path skips z: z is free there.
+      {"x.z+!x.(z+!y)", bor(band(x, z), band(bnot(x), bor(z, bnot(y)))), {}},
+      {"!(x+w)", bnot(bor(x, w)), {{0, 0}, {3, 0}}},
+  };
+  for (const example& e : examples) {
+    lits got{{-1, -1}};
+    m.Bdd_implied_literals(e.f, got);
+    EXPECT_EQ(got, e.implied) << e.title;
+    EXPECT_EQ(got, implied_by_definition(m, e.f)) << e.title;
+  }
+}
+
+// Random functions seldom imply a literal: of every four functions, one is
+// random, one that joined to a random cube, one the cube alone and one the
+// cube joined to a disjunction of two literals.
+TEST(LiteralProperty, ImpliedLiteralsAreThoseTheFunctionImplies) {
+  std::mt19937 rng(14);
+  std::uniform_int_distribution<int> pick(0, 2);
+  for (int n = 1; n <= 7; n++) {
+    bddpp_manager m;
+    declare_vars(m, n);
+    for (int trial = 0; trial < 40; trial++) {
+      std::vector<int> table(n);
+      for (int& v : table) v = pick(rng);
+      bdd cube = m.Literals_to_bdd(table.data());
+      bdd f = random_function(m, n, rng).f;
+      switch (trial % 4) {
+        case 0: break;
+        case 1: f = m.Bdd_and(f, cube); break;
+        case 2: f = cube; break;
+        default: f = m.Bdd_and(cube, m.Bdd_or(m.Bdd_var_by_index(rng() % n),
+                                               m.Bdd_not(m.Bdd_var_by_index(rng() % n))));
+      }
+      std::vector<std::pair<long, int>> got;
+      m.Bdd_implied_literals(f, got);
+      ASSERT_EQ(got, implied_by_definition(m, f)) << m.Print_sop_to_String("+", ".", "!", "", f, 2);
+    }
+  }
+}
+
+TEST(LiteralProperty, DisjointCubesAreTheSatisfyAndRemoveSequence) {
+  std::mt19937 rng(16);
+  for (int n = 1; n <= 7; n++) {
+    bddpp_manager m;
+    declare_vars(m, n);
+    std::vector<bdd> functions{m.Bdd_zero(), m.Bdd_one(), m.Bdd_var_by_index(n - 1)};
+    for (int trial = 0; trial < 20; trial++) functions.push_back(random_function(m, n, rng).f);
+    for (const bdd& f : functions) {
+      std::vector<bdd> expected;
+      for (bdd rest = f; !m.Bdd_is_zero_tautologic(rest);) {
+        expected.push_back(m.Bdd_satisfy(rest));
+        rest = m.Bdd_and(rest, m.Bdd_not(expected.back()));
+      }
+      bdd_disjoint_cubes cubes(f);
+      std::vector<bdd> got;
+      bdd c;
+      while (cubes.next(c)) got.push_back(c);
+      EXPECT_FALSE(cubes.next(c)) << "no cube after the last";
+      ASSERT_EQ(got.size(), expected.size());
+      for (size_t k = 0; k < got.size(); k++) EXPECT_TRUE(got[k] == expected[k]) << k;
     }
   }
 }

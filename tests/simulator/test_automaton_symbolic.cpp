@@ -640,6 +640,20 @@ brute_values brute_force(b_automaton& a, const bdd& assertion)
   return r;
 }
 
+// Two outputs and a latch over three inputs; the assertions below list
+// their disjoint cubes in an order where a member first differs at the
+// first, the second or the third cube.
+circuit_text or3()
+{
+  circuit_text c;
+  c.latches = {{"n", "s"}};
+  c.init = {0};
+  c.inputs = {"a", "b", "c"};
+  c.outputs = {"p", "q"};
+  c.equations = {{"n", "b | c"}, {"p", "a | b"}, {"q", "b | c"}};
+  return c;
+}
+
 struct assertion_case {
   const char* title;
   circuit_text (*make)();
@@ -682,7 +696,27 @@ TEST_P(SymbolicStepUnderAssertion, MatchesEveryPoint)
   if (!decided) {
     EXPECT_EQ(next.node(), nullptr);
     EXPECT_EQ(outs.node(), nullptr);
-    EXPECT_NE(msg.find("no possible evaluation for"), std::string::npos);
+    // The step may stop at the first member it finds open: it names at
+    // least one, and only members that do take two values.
+    std::istringstream lines(msg);
+    std::string line;
+    int named = 0;
+    while (std::getline(lines, line)) {
+      named++;
+      const std::string latch = "no possible evaluation for index ";
+      const std::string output = "no possible evaluation for output index ";
+      if (line.rfind(output, 0) == 0) {
+        size_t j = std::stoul(line.substr(output.size()));
+        ASSERT_LT(j, brute.outs.size()) << line;
+        EXPECT_GT(brute.outs[j].size(), 1u) << a->nom_output(static_cast<int>(j));
+      } else {
+        ASSERT_EQ(line.rfind(latch, 0), 0u) << line;
+        size_t i = std::stoul(line.substr(latch.size()));
+        ASSERT_LT(i, brute.next.size()) << line;
+        EXPECT_GT(brute.next[i].size(), 1u) << a->nom_state_var(static_cast<int>(i));
+      }
+    }
+    EXPECT_GT(named, 0);
     return;
   }
   EXPECT_EQ(msg, "");
@@ -741,7 +775,12 @@ INSTANTIATE_TEST_SUITE_P(
         assertion_case{"counter_xor", counter, "!q1 & (q0 xor en)", true},
         assertion_case{"counter_open", counter, "q0 & (q1 | en)", false},
         assertion_case{"chained_or", chained, "!s & (a | b)", false},
-        assertion_case{"chained_xor", chained, "a & (b xor s)", false}),
+        assertion_case{"chained_xor", chained, "a & (b xor s)", false},
+        // q and n are open under the first cube a; p differs at the third.
+        assertion_case{"or3_open_at_first", or3, "a | b | c", false},
+        // The cubes a.b.c, !a.b.!c, !a.!b.c: only p differs, at the last.
+        assertion_case{"or3_differs_at_last", or3, "a & b & c | !a & b & !c | !a & !b & c", false},
+        assertion_case{"or3_decided", or3, "b & !c & (a xor s)", true}),
     [](const testing::TestParamInfo<assertion_case>& i) { return std::string(i.param.title); });
 
 }  // namespace
