@@ -161,14 +161,16 @@ mkdir limit
 {
   printf 'Name: Big : basic_model:;\nType:\n;\nInput:\na: pure\n;\nSensor:\n;\nOutput:\n;\n'
   printf 'Local:\n;\nVariable:\n;\nRun:\n;\nFunction:\n;\nConstant:\n;\nAction:\n;\nStar:\n'
-  for i in $(seq 0 299); do
-    printf 'NS: "S%d" %d %d : -1 : %s\n' $i $((i % 20 * 3)) $((i / 20 * 3)) "$([ $i -lt 299 ] && echo ,)"
-  done
-  printf ';\nTransition:\nFrom: -1 To: 0 Type: 1 By: : 1 1 "" / ,\n'
-  for i in $(seq 0 298); do
-    printf 'From: %d To: %d Type: 1 By: : 1 1 "a" / %s\n' $i $((i + 1)) "$([ $i -lt 298 ] && echo ,)"
-  done
-  printf ';\n'
+  # One awk for the 300 states and their chain: a shell loop forking per
+  # line took most of the test's time on a loaded machine.
+  awk 'BEGIN {
+    for (i = 0; i < 300; i++)
+      printf "NS: \"S%d\" %d %d : -1 : %s\n", i, i % 20 * 3, int(i / 20) * 3, i < 299 ? "," : ""
+    printf ";\nTransition:\nFrom: -1 To: 0 Type: 1 By: : 1 1 \"\" / ,\n"
+    for (i = 0; i < 299; i++)
+      printf "From: %d To: %d Type: 1 By: : 1 1 \"a\" / %s\n", i, i + 1, i < 298 ? "," : ""
+    printf ";\n"
+  }'
 } >limit/big.cvl
 for e in fig ql strl; do echo "old $e" >limit/big.$e; done
 ( ulimit -f 64; exec env --default-signal=XFSZ "$corvel" limit/big.cvl -xfig -ql -esterel ) \
