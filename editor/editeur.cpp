@@ -115,16 +115,6 @@ std::string read_failure(std::string const& name)
     return "line " + std::to_string(line) + ": " + reason;
 }
 
-// The name made absolute against the current directory, as it is
-// otherwise: the chart is written back under the very name it came from.
-std::string absolute_name(std::string const& file)
-{
-    if (file.empty() || file[0] == '/') return file;
-    char cwd[4096];
-    if (getcwd(cwd, sizeof cwd) == nullptr) return file;
-    return std::string(cwd) + "/" + file;
-}
-
 void report_write_failure(std::string const& file)
 {
     fl_show_message("", ("ERROR: cannot write the file " + file).c_str(),
@@ -544,7 +534,7 @@ int OFD_editeur::internal_write_chart(std::string const& file)
         report_write_failure(cvl);
         return 0;
     }
-    chart_file = absolute_name(cvl);
+    chart_file = fl_absolute_file_name(cvl);
     OFD_PROG_form::chart_directory = directory_of(cvl);
     internal_mark_saved();
     module = chart->mon_nom_module();
@@ -572,7 +562,7 @@ void OFD_editeur::internal_export_xfig()
         report_write_failure(name);
         return;
     }
-    xfig_file = absolute_name(name);
+    xfig_file = fl_absolute_file_name(name);
 }
 
 void OFD_editeur::internal_menu_io()
@@ -644,7 +634,7 @@ int OFD_editeur::load(char* file, int scale)
     internal_mark_saved();
     // Saved back to only under its own name: a ".sct" chart is saved as
     // ".cvl" through the chooser.
-    chart_file = ends_with(name, ".cvl") ? absolute_name(name) : std::string();
+    chart_file = ends_with(name, ".cvl") ? fl_absolute_file_name(name) : std::string();
     xfig_file.clear();
     return 1;
 }

@@ -138,14 +138,18 @@ std::string internal_realpath(const std::string& path)
 
 }  // namespace
 
+std::string fl_absolute_file_name(const std::string& file)
+{
+    if (file.empty() || file[0] == '/') return file;
+    char cwd[PATH_MAX];
+    if (getcwd(cwd, sizeof cwd) == nullptr) return file;
+    return std::string(cwd) + "/" + file;
+}
+
 std::string fl_canonical_file_name(const std::string& file)
 {
     if (file.empty()) return file;
-    std::string full = file;
-    if (full[0] != '/') {
-        char cwd[PATH_MAX];
-        if (getcwd(cwd, sizeof cwd) != nullptr) full = std::string(cwd) + "/" + full;
-    }
+    std::string full = fl_absolute_file_name(file);
     std::string resolved = internal_realpath(full);
     if (!resolved.empty()) return resolved;
     // Not there (or a dangling link): its folder resolved, its name kept.

@@ -51,6 +51,9 @@ int fl_show_Sreplace_question(const std::list<std::string>& files);
 // chooser's answer can be compared with a file remembered earlier.
 std::string fl_canonical_file_name(const std::string& file);
 
+// The name made absolute against the current directory, nothing resolved.
+std::string fl_absolute_file_name(const std::string& file);
+
 // ---- Widgets ---------------------------------------------------------------
 void fl_set_Sinput(Fl_Widget* input, const std::string& text);
 void fl_add_browser_Sline(Fl_Widget* browser, const std::string& line);
