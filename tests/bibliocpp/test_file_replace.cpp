@@ -24,7 +24,10 @@ class Folder {
     char tmpl[] = "/tmp/file_replace_XXXXXX";
     path = mkdtemp(tmpl);
   }
-  ~Folder() { std::system(("rm -rf '" + path + "'").c_str()); }
+  ~Folder() {
+    if (std::system(("rm -rf '" + path + "'").c_str()) != 0)
+      ADD_FAILURE() << "could not remove " << path;
+  }
   std::string file(std::string const& name) const { return path + "/" + name; }
   std::set<std::string> names() const {
     std::set<std::string> all;
