@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -52,6 +53,38 @@ bool link_target(std::string const& path, std::string& target, std::string& why)
     return false;
 }
 
+// A new file in the folder of target, named from it, open for writing:
+// its descriptor with its name in tmp, or -1 with errno set.
+int make_temporary(std::string const& target, std::string& tmp)
+{
+    static const std::string suffix = ".XXXXXX";
+    std::string dir = directory_part(target);
+    std::string name = target.substr(dir.size());
+    long name_max = pathconf(dir.empty() ? "." : dir.c_str(), _PC_NAME_MAX);
+    if (name_max <= 0) name_max = NAME_MAX;
+    // A name near the folder's limit has no room for the suffix: a prefix
+    // of it is used, cut before a multibyte character rather than within.
+    std::string::size_type limit = static_cast<std::string::size_type>(name_max);
+    std::string::size_type room = limit > suffix.size() ? limit - suffix.size() : 0;
+    for (int attempt = 0; attempt < 2; attempt++) {
+        std::string::size_type keep = std::min(name.size(), room);
+        while (keep > 0 && keep < name.size() && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80)
+            keep--;
+        std::string t = dir + name.substr(0, keep) + suffix;
+        std::vector<char> tmpl(t.begin(), t.end());
+        tmpl.push_back('\0');
+        int fd = mkstemp(tmpl.data());
+        if (fd >= 0) {
+            tmp = tmpl.data();
+            return fd;
+        }
+        // The limit said may not be the one the file system applies.
+        if (errno != ENAMETOOLONG || room <= 8) return -1;
+        room = 8;
+    }
+    return -1;
+}
+
 int failed(std::string& why, std::string const& reason)
 {
     why = reason;
@@ -75,12 +108,9 @@ int replace_file(std::string const& file, std::string const& data, std::string& 
         if ((st.st_mode & 0222) == 0 || access(target.c_str(), W_OK) != 0)
             return failed(why, "the file is read-only");
     }
-    std::vector<char> tmpl(target.begin(), target.end());
-    static const char suffix[] = ".XXXXXX";
-    tmpl.insert(tmpl.end(), suffix, suffix + sizeof suffix);
-    int fd = mkstemp(tmpl.data());
+    std::string tmp;
+    int fd = make_temporary(target, tmp);
     if (fd < 0) return failed(why, std::strerror(errno));
-    std::string tmp(tmpl.data());
     mode_t mode;
     if (exists) {
         mode = st.st_mode & 07777;

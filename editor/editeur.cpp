@@ -520,7 +520,10 @@ int OFD_editeur::internal_write_chart(std::string const& file)
 {
     std::string module = chart->mon_nom_module();
     std::string cvl = ends_with(file, ".cvl") ? file : file + ".cvl";
-    std::string base = supress_filename_extension(file);
+    // The companion goes beside the chart file under its very name: a
+    // typed "traffic.v2" is "traffic.v2.cvl" and "traffic.v2.ql", never
+    // the "traffic.ql" of another chart.
+    std::string base = cvl.substr(0, cvl.size() - 4);
     int kind = chart->mon_modele();
     // Every file the save writes; the question names those of them that
     // exist and are not the chart's own, and its Cancel writes none.

@@ -251,6 +251,37 @@ expect_rc pchart 1
 expect_err pchart "ERROR: p.cvl is not a regular file\nFILE NOT FOUND !\n"
 absent pipes/p.fig
 
+# Names up to the 255 bytes a file name may have: every file whose own
+# name is legal is written (through a temporary file in the same folder,
+# none left behind), also over an old export. An export whose name would
+# pass the limit is refused by name, the others are still written.
+mkdir long
+for n in 247 251; do
+  name=long/$(head -c "$n" /dev/zero | tr '\0' c)
+  cp "$src/lamp.cvl" "$name.cvl"
+  echo old >"$name.fig"
+  run long$n "$name.cvl" -xfig -ql -esterel
+  same "$src/expected/lamp.fig" "$name.fig"
+  same "$src/expected/lamp.ql" "$name.ql"
+  if [ "$n" = 247 ]; then
+    expect_rc long$n 0
+    expect_out long$n "reading $name.cvl\ngeneration of $name.fig\ngeneration of $name.ql\ngeneration of $name.strl\n"
+    same "$src/expected/lamp.strl" "$name.strl"
+    [ -s "$name.cvl.log" ] || fail "long$n: no trace file"
+    expected_files=5  # .cvl, .fig, .ql, .strl and the trace
+  else
+    # NAME.strl is 256 bytes long
+    expect_rc long$n 1
+    expect_out long$n "reading $name.cvl\ngeneration of $name.fig\ngeneration of $name.ql\n"
+    grep -qxF "ERROR in cvl_tpen_fichier::put_strl5: cannot write $name.strl: File name too long" long$n.err \
+      || fail "long$n: no reason for $name.strl: $(cat long$n.err)"
+    grep -qxF "ERROR: cannot write the file $name.strl" long$n.err || fail "long$n: no error line"
+    expected_files=3  # the trace NAME.cvl.log would be 259 bytes long
+  fi
+  [ "$(ls long | wc -l)" = "$expected_files" ] || fail "long$n: files left: $(ls long | cut -c"$n"-)"
+  rm -f long/*
+done
+
 # Help and version.
 run help -h
 expect_rc help 0

@@ -15,7 +15,10 @@
 # drop a changed chart, never asked for an unchanged one; its Save writes
 # a loaded chart back to its file (also after "corvel FILE.cvl"), and
 # opens the chooser for a new one; runs read from
-# charts outside the chart's folder. All end with
+# charts outside the chart's folder. PART "dotted": "corvel traffic.cvl"
+# saved under names with a dot (the .ql beside the .cvl written, under its
+# name, the chart's own traffic.ql untouched), and a new chart saved as
+# "a.b" from the unsaved-work question at Quit. All end with
 # Quit (which asks nothing of a saved chart).
 set -u
 corvel=$1
@@ -27,7 +30,12 @@ cd "$GUI_TEST_DIR" || exit 1
 mkdir work && cd work || exit 1
 here=$PWD
 
-"$corvel" >out.txt 2>err.txt &
+start=()
+if [ "$part" = dotted ]; then
+  cp "$src/../../../examples/traffic.cvl" traffic.cvl
+  start=(traffic.cvl)
+fi
+"$corvel" "${start[@]}" >out.txt 2>err.txt &
 pid=$!
 W=$(find_window '^corvel$') || exit 1
 
@@ -453,6 +461,67 @@ wait_exit "$pid" 10 || fail "corvel ended with status $? after Save (a chooser o
 grep -q '"Off" 3 6 ' blink.cvl || fail "blink.cvl not saved back: $(cat blink.cvl)"
 [ -s blink.strl ] || fail "no blink.strl beside blink.cvl"
 [ ! -e Lamp.cvl ] && [ ! -e Lamp.strl ] || fail "Save wrote Lamp.cvl beside blink.cvl"
+echo "corvel GUI: all checks passed"
+exit 0
+fi
+
+if [ "$part" = dotted ]; then
+# ---- Save as "traffic.v2": traffic.v2.cvl and traffic.v2.ql, asked nothing,
+# the loaded chart's own traffic.ql as it was ------------------------------------
+mkdir ../ref && cp traffic.cvl ../ref/ && (cd ../ref && "$corvel" traffic.cvl -ql >/dev/null 2>&1)
+[ -s ../ref/traffic.ql ] || fail "no reference traffic.ql"
+printf "the loaded chart's own\n" >traffic.ql
+cp traffic.ql ../traffic.ql.first
+file_menu Down Down Down Down Return
+typed_name 'save cvl file' traffic.v2
+wait_for 5 test -s traffic.v2.ql || fail "no traffic.v2.ql: $(ls)"
+no_box || fail "a question before traffic.v2 was written"
+[ "$(head -n1 traffic.v2.cvl)" = "Name: Traffic : quillet_model:;" ] || fail "traffic.v2.cvl: $(head -n1 traffic.v2.cvl)"
+cmp -s ../ref/traffic.ql traffic.v2.ql || { diff ../ref/traffic.ql traffic.v2.ql >&2; fail "traffic.v2.ql differs"; }
+cmp -s ../traffic.ql.first traffic.ql || fail "traffic.ql changed: $(head -n2 traffic.ql)"
+
+# ---- Save as "traffic.v3" with a traffic.v3.ql there: asked, Cancel writes
+# nothing, Replace writes it (never traffic.ql) --------------------------------------
+printf 'hand-written\n' >traffic.v3.ql
+cp traffic.v3.ql ../traffic.v3.first
+for answer in Escape Return; do
+  file_menu Down Down Down Down Return
+  typed_name 'save cvl file' traffic.v3
+  wait_for 10 box_shown || fail "no question before traffic.v3.ql is replaced ($answer)"
+  dismiss_box "$answer"
+  wait_for 5 no_box || fail "question still open after $answer"
+  if [ "$answer" = Escape ]; then
+    cmp -s ../traffic.v3.first traffic.v3.ql || fail "Cancel changed traffic.v3.ql"
+    [ ! -e traffic.v3.cvl ] || fail "Cancel wrote traffic.v3.cvl"
+  fi
+done
+wait_for 5 cmp -s ../ref/traffic.ql traffic.v3.ql || fail "Replace did not write traffic.v3.ql: $(head -n2 traffic.v3.ql)"
+cmp -s traffic.v2.cvl traffic.v3.cvl || fail "traffic.v3.cvl differs from traffic.v2.cvl"
+cmp -s ../traffic.ql.first traffic.ql || fail "traffic.ql changed: $(head -n2 traffic.ql)"
+
+# ---- A new Quillet chart, changed, Quit: the question's Save, from its
+# chooser, as "a.b": a.b.cvl and a.b.ql, not another chart's a.ql ----------------------
+printf "another chart's\n" >a.ql
+file_menu Down Right Down Down Return   # New > Quillet: the saved chart asks nothing
+file_menu Down Down Return
+answer Fresh
+wait_for 10 no_box || fail "input box still open"
+tap 100 150                             # a state (Ins mode after New)
+at 600 450
+file_menu Up Return                     # Quit
+wait_for 10 box_shown || fail "no question at Quit of a new chart"
+dismiss_box Return                      # Save
+typed_name 'save cvl file' a.b
+# (the export's warnings, if any, are closed; the editor then ends)
+end=$((SECONDS + 10))
+while kill -0 "$pid" 2>/dev/null && [ $SECONDS -lt $end ]; do
+  box_shown && dismiss_box Return
+  sleep 0.2
+done
+wait_exit "$pid" 5 || fail "corvel ended with status $? after the question's Save"
+[ "$(head -n1 a.b.cvl)" = "Name: Fresh : quillet_model:;" ] || fail "a.b.cvl not saved: $(ls)"
+grep -q '^module Fresh' a.b.ql || fail "no a.b.ql for Fresh: $(ls)"
+[ "$(cat a.ql)" = "another chart's" ] || fail "a.ql changed: $(head -n2 a.ql)"
 echo "corvel GUI: all checks passed"
 exit 0
 fi

@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <FL/Fl.H>
+#include <FL/Fl_File_Input.H>
+#include <FL/fl_ask.H>
+#include <sys/stat.h>
 
+#include <cstring>
 #include <functional>
 #include <regex>
 #include <string>
@@ -191,6 +195,150 @@ TEST(Editeur, ClosingTheMainWindowEndsTheLoop)
     editor.activation(nullptr);
     EXPECT_TRUE(s.finished());
     EXPECT_FALSE(editor.window->shown());
+}
+
+// ---- Save under a typed name ------------------------------------------------------
+
+// Keeps blocking waits (the file chooser's) from sleeping while a script
+// runs.
+struct Ticking {
+  Ticking() { Fl::add_timeout(0.02, tick); }
+  ~Ticking() { Fl::remove_timeout(tick); }
+  static void tick(void*) { Fl::repeat_timeout(0.02, tick); }
+};
+
+// Picks the File menu entry at that index of the menu's item array, as a
+// click does: the menu button is queued for the editor's loop.
+Step pick(OFD_editeur& e, int index)
+{
+    return [&e, index] {
+        if (!e.window->shown() || e.chart == nullptr) return false;
+        e.menu_file->picked(&e.menu_file->menu()[index]);
+        return true;
+    };
+}
+const int item_new_quillet = 3, item_new_synccharts = 4, item_save = 8, item_quit = 19;
+
+// Answers the file chooser titled title with a file name.
+Step choose(const char* title, std::string const& file)
+{
+    int seen = 0;
+    return [=]() mutable {
+        Fl_Window* w = shown_window(title);
+        if (!w || ++seen < 5) return false;
+        std::vector<Fl_File_Input*> inputs = widgets_of<Fl_File_Input>(w);
+        if (inputs.empty()) return false;
+        inputs[0]->value(file.c_str());
+        Fl_Widget* ok = widget_labelled(w, fl_ok);
+        if (!ok) return false;
+        ok->do_callback();
+        return true;
+    };
+}
+
+// For a few polls, answers every message box with its button labelled
+// button, keeping the box's text (its labels but the buttons').
+Step answer_boxes(std::vector<std::string>* texts, const char* button)
+{
+    int polls = 0;
+    return [=]() mutable {
+        for (Fl_Window* w = Fl::first_window(); w; w = Fl::next_window(w)) {
+            if (!w->shown() || (w->label() && *w->label())) continue;
+            std::vector<Fl_Widget*> all;
+            all_widgets(w, all);
+            std::string text;
+            for (Fl_Widget* c : all)
+                // (a one-character label is the box's icon)
+                if (c->label() && std::strlen(c->label()) > 1 && !dynamic_cast<Fl_Button*>(c))
+                    text += c->label();
+            texts->push_back(text);
+            if (Fl_Widget* b = widget_labelled(w, button)) b->do_callback();
+            else w->hide();
+            polls = 0;
+            return false;
+        }
+        return ++polls > 10;
+    };
+}
+
+// The lamp chart in that kind, with an initial transition (the exports
+// warn of a chart without one).
+std::string kind_of(std::string text, std::string const& keyword)
+{
+    text.replace(text.find("synccharts_model"), 16, keyword);
+    return text.replace(text.find("Transition:\n;"), 14,
+                        "Transition:\nFrom: -1 To: 0 Type: 1 By: 1,3 : 1.5 2.5 \"\" / \n;");
+}
+
+// The ".ql" or ".strl" of a chart goes beside the ".cvl" written, under
+// its name, whatever dots the typed name has; the chart's own companion
+// stays as it was, and the question names exactly the files that are
+// there among those written.
+TEST(Editeur, SaveUnderATypedNamePutsTheCompanionBesideTheChartFile)
+{
+    struct Case {
+        std::string keyword, own, typed;
+        std::vector<std::string> written;
+        std::string there;  // a file there before the save, or ""
+    } const cases[] = {
+        {"quillet_model", "traffic.ql", "traffic.v2", {"traffic.v2.cvl", "traffic.v2.ql"}, ""},
+        {"quillet_model", "traffic.ql", "traffic.v2", {"traffic.v2.cvl", "traffic.v2.ql"}, "traffic.v2.ql"},
+        {"synccharts_model", "traffic.strl", "traffic.v2", {"traffic.v2.cvl", "traffic.v2.strl"}, ""},
+        {"quillet_model", "traffic.ql", "x.cvl", {"x.cvl", "x.ql"}, "x.ql"},
+        {"quillet_model", "traffic.ql", "v1.0/chart", {"v1.0/chart.cvl", "v1.0/chart.ql"}, ""},
+        {"synccharts_model", "traffic.strl", "a.b.c", {"a.b.c.cvl", "a.b.c.strl"}, "a.b.c.cvl"},
+    };
+    Ticking ticking;
+    for (Case const& c : cases) {
+        TempDir dir;
+        std::string chart = dir.file("traffic.cvl");
+        write_file(chart, kind_of(lamp, c.keyword));
+        write_file(dir.file(c.own), "the chart's own companion\n");
+        mkdir(dir.file("v1.0").c_str(), 0755);
+        if (!c.there.empty()) write_file(dir.file(c.there), "somebody else's\n");
+        int argc = 1;
+        OFD_editeur editor(argc, arguments, "3.4.2");
+        std::vector<std::string> boxes;
+        Script s({pick(editor, item_save), choose("save cvl file", dir.file(c.typed)),
+                  answer_boxes(&boxes, "Replace"), pick(editor, item_quit)});
+        editor.activation(&chart[0]);
+        EXPECT_TRUE(s.finished()) << c.typed;
+        std::vector<std::string> asked;
+        if (!c.there.empty()) asked.push_back(dir.file(c.there) + "\nreplace it?");
+        EXPECT_EQ(boxes, asked) << c.typed;
+        for (std::string const& f : c.written)
+            EXPECT_NE(read_file(dir.file(f)).find("Lamp"), std::string::npos) << c.typed << ": " << f;
+        EXPECT_EQ(read_file(dir.file(c.own)), "the chart's own companion\n") << c.typed;
+        OFD_PROG_form::chart_directory = ".";
+    }
+}
+
+// The unsaved-work question's Save for a new chart: the chooser, then the
+// same files as File > Save.
+TEST(Editeur, UnsavedWorkQuestionSavesANewChartUnderADottedName)
+{
+    TempDir dir;
+    write_file(dir.file("a.ql"), "another chart's\n");
+    Ticking ticking;
+    int argc = 1;
+    OFD_editeur editor(argc, arguments, "3.4.2");
+    std::vector<std::string> boxes, warnings;
+    Script s({pick(editor, item_new_quillet),
+              [&] {
+                  editor.chart->def_nom_module("Fresh");
+                  return true;
+              },
+              pick(editor, item_new_synccharts), answer_boxes(&boxes, "Save"),
+              choose("save cvl file", dir.file("a.b")),
+              // (the export of a chart with no state warns)
+              answer_boxes(&warnings, "Close"), pick(editor, item_quit)});
+    editor.activation(nullptr);
+    EXPECT_TRUE(s.finished());
+    EXPECT_EQ(boxes.size(), 1u) << ::testing::PrintToString(boxes);
+    EXPECT_NE(read_file(dir.file("a.b.cvl")).find("Name: Fresh : quillet_model"), std::string::npos);
+    EXPECT_NE(read_file(dir.file("a.b.ql")), "");
+    EXPECT_EQ(read_file(dir.file("a.ql")), "another chart's\n");
+    OFD_PROG_form::chart_directory = ".";
 }
 
 }  // namespace

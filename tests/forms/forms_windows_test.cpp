@@ -899,3 +899,52 @@ TEST(WaitForm, ShownModalAtOnceAndHiddenByItsDestructor) {
   }
   EXPECT_EQ(shown_window("travail en cours ..."), nullptr);
 }
+
+// ---- Messages window: names up to the length limit ---------------------------------
+
+// A report saved under a name of 255 bytes, the longest a file may have:
+// written new, then over the file once the user agrees, with no temporary
+// file left and no failure box.
+TEST(MessagesWindow, SaveUnderTheLongestNameAFileMayHave) {
+  const std::string name = std::string(251, 'm') + ".txt";
+  const std::string file = scratch(name.c_str());
+  std::vector<std::string> box, failures;
+  // Closes, and keeps the texts of, any box that opens within a few polls.
+  auto no_failure_box = [&failures] {
+    int polls = 0;
+    return [&failures, polls]() mutable {
+      for (Fl_Window* w = Fl::first_window(); w; w = Fl::next_window(w))
+        if (w->shown() && !(w->label() && *w->label())) {
+          std::vector<Fl_Widget*> all;
+          all_widgets(w, all);
+          for (Fl_Widget* c : all)
+            if (c->label() && *c->label())
+              failures.push_back(c->label());
+          w->do_callback();
+        }
+      return ++polls > 5;
+    };
+  };
+  {
+    Script script({press("Messages", "save"), choose(file.c_str()), no_failure_box(),
+                   press("Messages", "Quit")});
+    fl_show_Sbigmessages("first report\n", 80);
+    EXPECT_TRUE(script.finished());
+  }
+  EXPECT_EQ(read_file(file), "first report\n");
+  {
+    // Another report: the file is not its own, so the user is asked.
+    Script script({press("Messages", "save"), choose(file.c_str()), answer_box(&box, "Replace"),
+                   no_failure_box(), press("Messages", "Quit")});
+    fl_show_Sbigmessages("second report\n", 80);
+    EXPECT_TRUE(script.finished());
+  }
+  EXPECT_TRUE(failures.empty()) << ::testing::PrintToString(failures);
+  EXPECT_TRUE(has(box, file + "\nreplace it?")) << ::testing::PrintToString(box);
+  EXPECT_EQ(read_file(file), "second report\n");
+  std::string dir = file.substr(0, file.rfind('/'));
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    std::string n = entry.path().filename().string();
+    EXPECT_TRUE(n == name || n.compare(0, 100, name, 0, 100) != 0) << "left behind: " << n;
+  }
+}
