@@ -733,7 +733,9 @@ void Bddexpressionwood::Put_vhdl(std::ostream& os, const std::string& signal_nam
     if (!writable_forest("Put_vhdl")) return;
     reserved_names r;
     r.array = signal_name;
-    r.extra = {"clk", "reset"};  // the process's own ports
+    // The process's own ports, and the libraries and types of the design
+    // it stands in.
+    r.extra = {"clk", "reset", "bit", "std_logic", "ieee", "std_logic_1164", "std", "work"};
     // The reset and clock lines are the caller's text, written as given.
     renaming ren = target_renaming(this, "Put_vhdl", target::vhdl, r);
     manager_renaming renamed(pbddman, ren);

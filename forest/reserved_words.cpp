@@ -45,7 +45,10 @@ const std::vector<std::string>& reserved_words(code_language l)
     static const std::vector<std::string> lustre = {
         "node", "returns", "var", "let", "tel", "and", "or", "not", "xor", "if", "then",
         "else", "pre", "fby", "true", "false", "bool", "int", "real", "when", "current",
-        "const", "type", "function", "include", "assert", "with", "merge", "clock"};
+        "const", "type", "function", "include", "assert", "with", "merge", "clock",
+        // the rest of Lustre V4 and V6
+        "div", "mod", "extern", "unsafe", "enum", "struct", "nor", "operator", "step",
+        "until", "model", "package", "needs", "provides", "uses", "is", "body", "end"};
     static const std::vector<std::string> nusmv = {
         "MODULE", "DEFINE", "VAR", "IVAR", "FROZENVAR", "ASSIGN", "INIT", "TRANS", "INVAR",
         "SPEC", "CTLSPEC", "LTLSPEC", "PSLSPEC", "COMPUTE", "NAME", "INVARSPEC",
@@ -55,7 +58,10 @@ const std::vector<std::string>& reserved_words(code_language l)
         "extend", "resize", "sizeof", "uwconst", "swconst", "EX", "AX", "EF", "AF", "EG",
         "AG", "E", "F", "O", "G", "H", "X", "Y", "Z", "A", "U", "S", "V", "T", "BU", "EBF",
         "ABF", "EBG", "ABG", "case", "esac", "mod", "next", "init", "union", "in", "xor",
-        "xnor", "self", "TRUE", "FALSE", "count"};
+        "xnor", "self", "TRUE", "FALSE", "count", "MDEFINE", "SIMPWFF", "CTLWFF", "LTLWFF",
+        "PSLWFF", "COMPWFF", "abs", "max", "min",
+        // an operator of the 2.6 grammar beside the listed words
+        "toint"};
     static const std::vector<std::string> vhdl = {
         "abs", "access", "after", "alias", "all", "and", "architecture", "array",
         "assert", "attribute", "begin", "block", "body", "buffer", "bus", "case",
@@ -68,7 +74,13 @@ const std::vector<std::string>& reserved_words(code_language l)
         "record", "register", "reject", "rem", "report", "return", "rol", "ror",
         "select", "severity", "signal", "shared", "sla", "sll", "sra", "srl", "subtype",
         "then", "to", "transport", "type", "unaffected", "units", "until", "use",
-        "variable", "wait", "when", "while", "with", "xnor", "xor"};
+        "variable", "wait", "when", "while", "with", "xnor", "xor",
+        // VHDL-2002, -2008 (its PSL words among them) and -2019: a text
+        // must be read under each.
+        "protected", "assume", "assume_guarantee", "context", "cover", "default",
+        "fairness", "force", "parameter", "property", "release", "restrict",
+        "restrict_guarantee", "sequence", "strong", "vmode", "vprop", "vunit", "private",
+        "view"};
     static const std::vector<std::string> esterel = {
         "abort", "and", "await", "call", "case", "catch", "combine", "constant", "do",
         "each", "else", "elsif", "emit", "end", "every", "exec", "exit", "false",
@@ -76,7 +88,7 @@ const std::vector<std::string>& reserved_words(code_language l)
         "loop", "module", "not", "nothing", "or", "output", "pause", "positive", "pre",
         "present", "procedure", "relation", "repeat", "return", "run", "sensor", "signal",
         "suspend", "sustain", "task", "then", "tick", "times", "trap", "true", "type",
-        "upto", "var", "watching", "weak", "when", "with"};
+        "upto", "var", "watching", "weak", "when", "with", "copymodule", "mod", "timeout"};
     // The words of the Mealy machine text itself.
     static const std::vector<std::string> quillet = {
         "module", "Input", "Output", "local", "Mealy", "Machine", "Register", "end", "and",

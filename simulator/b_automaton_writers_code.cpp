@@ -196,6 +196,12 @@ void c_automaton_body(b_automaton& a, const code_names& n, std::ostream& c)
 bool b_automaton::ESTEREL_put(std::ostream& os, int opt, const std::string& module)
 {
     if (!ready_to_write(*this, "ESTEREL_put", code_language::esterel, module)) return false;
+    // The registers run my_pre: a module of that name would run itself.
+    if (downcase(module) == "my_pre") {
+        std::cerr << "ESTEREL_put: module name \"" << module
+                  << "\" is not a name in the target language; nothing written" << std::endl;
+        return false;
+    }
     naming rule{code_language::esterel, "", "", {module, "my_pre"}, nullptr};
     renamed_automaton renamed(*this, automaton_renaming(*this, "Esterel export:", rule));
     os << "module " << module << ":";
@@ -745,12 +751,24 @@ bool b_automaton::CSHARP_put(std::ostream& os, int, const std::string& module)
 bool b_automaton::VHDL_put(std::ostream& os, int type_flag, const std::string& module)
 {
     if (!ready_to_write(*this, "VHDL_put", code_language::vhdl, module)) return false;
+    // An entity cannot take the name of a library the text sees (std and
+    // work always, ieee with std_logic) nor of the type its ports use.
+    const std::set<std::string> context =
+        type_flag != 0 ? std::set<std::string>{"std", "work", "ieee", "std_logic"}
+                       : std::set<std::string>{"std", "work", "bit"};
+    if (context.count(downcase(module)) != 0) {
+        std::cerr << "VHDL_put: module name \"" << module
+                  << "\" is not a name in the target language; nothing written" << std::endl;
+        return false;
+    }
     const std::string T = type_flag != 0 ? "std_logic" : "bit";
     const std::string G = module + "_node";
-    // The entity's own names, and those of the libraries it uses.
+    // The entity's own names, those of the libraries it uses, and the
+    // operations VHDL-2008 declares with the node array's type.
     const std::set<std::string> reserved = {module, module + "_a", G, "array_" + G, "reset",
                                             "clk", "std_logic", "bit", "ieee",
-                                            "std_logic_1164", "work", "std"};
+                                            "std_logic_1164", "work", "std", "maximum",
+                                            "minimum", "to_string"};
     naming rule{code_language::vhdl, "", "", {reserved.begin(), reserved.end()}, nullptr};
     renamed_automaton renamed_names(
         *this, automaton_renaming(*this, "VHDL export:", rule));

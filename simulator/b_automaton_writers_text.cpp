@@ -253,6 +253,7 @@ bool b_automaton::LUSTRE_put(std::ostream& os, int opt, const std::string& modul
     name_groups grp(*this);
     std::vector<std::string> names = all_names(*this);
     std::set<std::string> used(names.begin(), names.end());
+    used.insert(module);
     os << "node " << module;
     if (nb_in == 0)
         os << "(" << fresh_name("useless", used) << " : bool)";

@@ -453,9 +453,11 @@ TEST_F(AutomatonWriters, SystemCRunsLikeTheSimulator)
 TEST_F(AutomatonWriters, VhdlRunsLikeTheSimulator)
 {
     if (!have("ghdl")) GTEST_SKIP() << "ghdl is not installed";
+    // VHDL-93 and VHDL-2008 in turn: each circuit and each type meets both.
     for (int flag : {0, 1})
         for (const named_circuit& nc : circuits) {
-            SCOPED_TRACE(std::string(nc.name) + (flag ? " std_logic" : " bit"));
+            const std::string S = ((&nc - circuits) + flag) % 2 == 0 ? "93" : "08";
+            SCOPED_TRACE(std::string(nc.name) + (flag ? " std_logic" : " bit") + " --std=" + S);
             auto a = nc.make();
             std::string M = nc.name;
             std::string T = flag ? "std_logic" : "bit";
@@ -486,10 +488,10 @@ TEST_F(AutomatonWriters, VhdlRunsLikeTheSimulator)
             m << "    wait;\n  end process;\nend t;\n";
             spit(dir + "/tb.vhd", m.str());
             std::string out;
-            std::string g = "ghdl -a --std=93 --workdir=" + dir + " ";
-            ASSERT_EQ(run(dir, "rm -f work-obj93.cf && " + g + M + ".vhd && " + g + "tb.vhd && ghdl -e --std=93 tb", out), 0)
+            std::string g = "ghdl -a --std=" + S + " --workdir=" + dir + " ";
+            ASSERT_EQ(run(dir, "rm -f work-obj*.cf && " + g + M + ".vhd && " + g + "tb.vhd && ghdl -e --std=" + S + " tb", out), 0)
                 << out << slurp(dir + "/" + M + ".vhd");
-            ASSERT_EQ(run(dir, "ghdl -r --std=93 tb", out), 0) << out;
+            ASSERT_EQ(run(dir, "ghdl -r --std=" + S + " tb", out), 0) << out;
             EXPECT_EQ(out, t.outputs) << slurp(dir + "/" + M + ".vhd");
         }
 }
