@@ -5,8 +5,9 @@
 #  - C: the macros gcc predefines (x86-64 and i386); the C text includes
 #    nothing.
 #  - SystemC: the macros of <systemc.h> under g++ -std=c++17, and those
-#    g++ predefines for i386; apart, the names of std that <systemc.h>
-#    declares in the global scope (its "using std::" lines).
+#    g++ predefines for i386; apart, the names that the module's class,
+#    in the global scope, cannot take: every word of the preprocessed
+#    <systemc.h> that g++ refuses as the name of a class used there.
 #  - Arduino: for the Uno, Mega 2560 and Leonardo cores (Debian's
 #    arduino-core-avr, avr-libc, gcc-avr), every macro of Arduino.h and
 #    every name of the preprocessed Arduino.h that a sketch cannot declare
@@ -25,9 +26,19 @@ gcc -m32 -dM -E -x c - </dev/null | macros >>"$tmp/c"
 
 echo '#include <systemc.h>' | g++ -std=c++17 -dM -E -x c++ - | macros >"$tmp/systemc"
 g++ -m32 -std=c++17 -dM -E -x c++ - </dev/null | macros >>"$tmp/systemc"
-# The names of std that <systemc.h> declares in the global scope.
-sc=$(echo '#include <systemc.h>' | g++ -std=c++17 -M -x c++ - | grep -o '[^ ]*/systemc\.h' | head -n1)
-sed -n 's/^ *using std::\([A-Za-z_][A-Za-z0-9_]*\);.*/\1/p' "$sc" >"$tmp/systemc_global"
+# The names a class of the global scope cannot take beside <systemc.h>:
+# each word of the preprocessed header is tried as the name of a class
+# and used; those the compiler refuses are taken.
+echo '#include <systemc.h>' | g++ -std=c++17 -E -P -x c++ - | grep -o '[A-Za-z_][A-Za-z0-9_]*' |
+  sort -u >"$tmp/words"
+{
+  echo '#include <systemc.h>'
+  while read -r w; do echo "struct $w { int m; }; $w* probe_ptr_$w = nullptr;"; done <"$tmp/words"
+} >"$tmp/probe.cpp"
+g++ -std=c++17 -fsyntax-only -fmax-errors=0 "$tmp/probe.cpp" 2>&1 |
+  sed -n 's/^[^:]*probe\.cpp:\([0-9][0-9]*\):[0-9]*: error:.*/\1/p' | sort -un |
+  while read -r n; do sed -n "${n}p" "$tmp/probe.cpp"; done |
+  sed -n 's/^struct \([A-Za-z_][A-Za-z0-9_]*\) .*/\1/p' >"$tmp/systemc_global"
 
 avr=/usr/share/arduino/hardware/arduino/avr
 : >"$tmp/arduino"
@@ -73,7 +84,7 @@ list() {
   echo "// Macros of <systemc.h> under g++ -std=c++17, and g++'s for i386."
   echo "static const char* const systemc_macro_names[] = {$(list systemc)};"
   echo
-  echo "// Names of std that <systemc.h> declares in the global scope."
+  echo "// Names a class of the global scope cannot take beside <systemc.h>."
   echo "static const char* const systemc_global_names[] = {$(list systemc_global)};"
   echo
   echo "// Macros of Arduino.h and the names a sketch cannot declare as globals"
