@@ -519,9 +519,8 @@ bool b_automaton::INO_put(std::ostream& os, int, const std::string& module)
 bool b_automaton::CSHARP_put(std::ostream& os, int, const std::string& module)
 {
     if (!ready_to_write(*this, "CSHARP_put", code_language::csharp, module)) return false;
-    std::set<std::string> methods = {"Automaton",    "React",        "Next",
-                                     "Reset_Automaton", "Reset_Inputs", "Reset_Outputs",
-                                     "Reset_Registers"};
+    std::set<std::string> methods = {"Automaton", "React", "Next", "Reset_Automaton",
+                                     "Reset_Inputs", "Reset_Outputs", "Reset_Registers"};
     // A member may not be named as its class.
     if (module_taken("CSHARP_put", module, methods.count(module) != 0)) return false;
     methods.insert(module);
