@@ -521,8 +521,10 @@ bool b_automaton::CSHARP_put(std::ostream& os, int, const std::string& module)
     if (!ready_to_write(*this, "CSHARP_put", code_language::csharp, module)) return false;
     std::set<std::string> methods = {"Automaton", "React", "Next", "Reset_Automaton",
                                      "Reset_Inputs", "Reset_Outputs", "Reset_Registers"};
-    // A member may not be named as its class.
-    if (module_taken("CSHARP_put", module, methods.count(module) != 0)) return false;
+    // A member may not be named as its class, nor the class as the
+    // namespace of "using System;".
+    if (module_taken("CSHARP_put", module, methods.count(module) != 0 || module == "System"))
+        return false;
     methods.insert(module);
     // "value" is the setters' parameter; the properties are P_ and GS_
     // before the inputs' and outputs' names.

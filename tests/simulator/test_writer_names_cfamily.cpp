@@ -385,8 +385,8 @@ TEST_F(CFamilyWriterNames, ArduinoSketchesKeepClearOfTheCoresPublishedNames)
 }
 
 // A module name that the written code gives to something else: a member of
-// the C# class, the SystemC module's ports, macros and what <systemc.h>
-// puts in the global scope beside the class.
+// the C# class or the namespace it uses, the SystemC module's ports, macros
+// and what <systemc.h> puts in the global scope beside the class.
 TEST_F(CFamilyWriterNames, ModuleNamesTheWrittenCodeAlreadyUsesAreRefused)
 {
     auto a = build_automaton(shared_forms());
@@ -403,7 +403,8 @@ TEST_F(CFamilyWriterNames, ModuleNamesTheWrittenCodeAlreadyUsesAreRefused)
         {"CSHARP_put", csharp, "Automaton"},       {"CSHARP_put", csharp, "React"},
         {"CSHARP_put", csharp, "Next"},            {"CSHARP_put", csharp, "Reset_Automaton"},
         {"CSHARP_put", csharp, "Reset_Inputs"},    {"CSHARP_put", csharp, "Reset_Outputs"},
-        {"CSHARP_put", csharp, "Reset_Registers"}, {"SYSTEMC_put", systemc, "clk"},
+        {"CSHARP_put", csharp, "Reset_Registers"}, {"CSHARP_put", csharp, "System"},
+        {"SYSTEMC_put", systemc, "clk"},
         {"SYSTEMC_put", systemc, "reset"},         {"SYSTEMC_put", systemc, "EOF"},
         {"SYSTEMC_put", systemc, "NULL"},          {"SYSTEMC_put", systemc, "sensitive_pos"},
         {"SYSTEMC_put", systemc, "SC_CURRENT_USER_MODULE"}, {"SYSTEMC_put", systemc, "cout"},
