@@ -336,8 +336,11 @@ void Bddexpressionwood::Put_basic_doc(std::ostream& os, int opt)
 void Bddexpressionwood::Put_systemc(std::ostream& os, int opt)
 {
     if (!writable_forest("Put_systemc")) return;
-    manager_renaming renamed(pbddman,
-                             target_renaming(this, "Put_systemc", target::cpp, reserved_names()));
+    // The text stands in a module that includes <systemc.h>: its macros too.
+    reserved_names r;
+    const std::vector<std::string>& macros = visible_names(c_family_output::systemc);
+    r.extra.assign(macros.begin(), macros.end());
+    manager_renaming renamed(pbddman, target_renaming(this, "Put_systemc", target::cpp, r));
     for (long i : earliest_sort()) {
         os << "    ";
         exp_table[i]->put_systemc(os, opt);
@@ -654,6 +657,9 @@ void Bddexpressionwood::Put_c(std::ostream& os, const std::string& array_name,
     if (!writable_forest("Put_c")) return;
     reserved_names r;
     r.array = array_name;
+    // The compiler's own macros (the text includes nothing).
+    const std::vector<std::string>& macros = visible_names(c_family_output::c);
+    r.extra.assign(macros.begin(), macros.end());
     renaming ren = target_renaming(this, "Put_c", target::c, r, name_prefix, name_suffix);
     manager_renaming renamed(pbddman, ren);
     std::list<std::string> pointers = renamed_list(pointer_outputs, ren);

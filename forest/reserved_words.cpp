@@ -41,7 +41,9 @@ const std::vector<std::string>& reserved_words(code_language l)
         "public", "readonly", "ref", "return", "sbyte", "sealed", "short", "sizeof",
         "stackalloc", "static", "string", "struct", "switch", "this", "throw", "true",
         "try", "typeof", "uint", "ulong", "unchecked", "unsafe", "ushort", "using",
-        "virtual", "void", "volatile", "while"};
+        "virtual", "void", "volatile", "while",
+        // mcs takes none of these as a name; "await" not as a value.
+        "__arglist", "__makeref", "__reftype", "__refvalue", "await"};
     static const std::vector<std::string> lustre = {
         "node", "returns", "var", "let", "tel", "and", "or", "not", "xor", "if", "then",
         "else", "pre", "fby", "true", "false", "bool", "int", "real", "when", "current",
@@ -231,4 +233,76 @@ manager_renaming::~manager_renaming()
 {
     for (auto it = old.rbegin(); it != old.rend(); ++it)
         man->Change_name_by_index(it->first, it->second);
+}
+
+// ---------------------------------------------------------------------------
+// C family: names written in several forms, and the names the outputs see
+
+renaming legal_names_in_forms(const naming& n, const std::vector<std::string>& names,
+                              const std::vector<std::vector<std::string>>& prefixes)
+{
+    code_language l = n.lang;
+    std::set<std::string> used;  // written forms, folded
+    for (const std::string& t : n.taken) used.insert(folded(l, t));
+    auto form = [&](const std::string& p, const std::string& s) { return p + s + n.suffix; };
+    auto fits = [&](size_t i, const std::string& s) {
+        std::set<std::string> own;
+        for (const std::string& p : prefixes[i]) {
+            std::string w = form(p, s);
+            if (!legal_identifier(l, w) || used.count(folded(l, w)) != 0 ||
+                (n.taken_form && n.taken_form(w)) || !own.insert(folded(l, w)).second)
+                return false;
+        }
+        return true;
+    };
+    auto take = [&](size_t i, const std::string& s) {
+        for (const std::string& p : prefixes[i]) used.insert(folded(l, form(p, s)));
+    };
+    std::vector<size_t> pending;
+    for (size_t i = 0; i < names.size(); i++) {
+        if (fits(i, names[i]))
+            take(i, names[i]);
+        else
+            pending.push_back(i);
+    }
+    // New names stay clear of every form of every name given.
+    for (size_t i = 0; i < names.size(); i++) take(i, names[i]);
+    renaming r;
+    for (size_t i : pending) {
+        std::string base = name_base(names[i]), name;
+        for (long k = 1;; k++) {
+            name = base + "_" + std::to_string(k);
+            if (fits(i, name)) break;
+        }
+        take(i, name);
+        r.emplace_back(names[i], name);
+    }
+    return r;
+}
+
+namespace {
+
+#include "reserved_cfamily.inc"
+
+template <size_t N>
+std::vector<std::string> list_of(const char* const (&a)[N])
+{
+    return std::vector<std::string>(a, a + N);
+}
+
+}  // namespace
+
+const std::vector<std::string>& visible_names(c_family_output o)
+{
+    static const std::vector<std::string> c = list_of(c_predefined_names);
+    static const std::vector<std::string> systemc = list_of(systemc_macro_names);
+    static const std::vector<std::string> arduino = list_of(arduino_core_names);
+    static const std::vector<std::string> globals = list_of(systemc_global_names);
+    switch (o) {
+    case c_family_output::c: return c;
+    case c_family_output::systemc: return systemc;
+    case c_family_output::arduino: return arduino;
+    case c_family_output::systemc_globals: return globals;
+    }
+    return c;
 }

@@ -49,6 +49,24 @@ struct naming {
 renaming legal_names(const naming& n, const std::vector<std::string>& names,
                      const std::vector<std::string>& avoid = std::vector<std::string>());
 
+// legal_names for code that writes each name in several forms at once:
+// names[i] under each prefix of prefixes[i] (a name, and the same name
+// after "M_"). A name stays when each of its forms is legal and free; a
+// new name is one whose forms all are. Every form of every name shares one
+// space: no form may equal another's. n.prefix is not used.
+renaming legal_names_in_forms(const naming& n, const std::vector<std::string>& names,
+                              const std::vector<std::vector<std::string>>& prefixes);
+
+// Names a C-family output sees beside its language's keywords, which a
+// name it declares must not be: the macros of the compiler and of what the
+// output includes (C, SystemC), and for an Arduino sketch also the names
+// that the core declares in the sketch's scope. From the tools themselves
+// (scripts/reserved_cfamily.sh). systemc_globals: the names that a class
+// in the global scope, as the SystemC module's, cannot take beside
+// <systemc.h>.
+enum class c_family_output { c, systemc, arduino, systemc_globals };
+const std::vector<std::string>& visible_names(c_family_output o);
+
 // One line per renaming on the standard error stream:
 // who, " variable \"", old name, "\" is named ", new name.
 void report_renaming(const std::string& who, const renaming& r);

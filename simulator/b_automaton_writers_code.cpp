@@ -32,8 +32,10 @@ struct code_names {
     std::set<std::string> used;
 };
 
+// visible: the names the code sees, which no name it adds may take.
 bool code_names_for(b_automaton& a, const std::string& M, const char* writer, code_names& n,
-                    const std::vector<std::string>& plain_reserved)
+                    const std::vector<std::string>& plain_reserved,
+                    const std::vector<std::string>& visible)
 {
     n.M = M;
     name_groups grp(a);
@@ -47,6 +49,7 @@ bool code_names_for(b_automaton& a, const std::string& M, const char* writer, co
         }
         n.used.insert(r);
     }
+    n.used.insert(visible.begin(), visible.end());
     n.D = fresh_name(M + "_def_node", n.used);
     for (int i = 0; i < a.nb_sv; i++) {
         const std::string& N = a.next_state_vars[i];
@@ -79,23 +82,43 @@ bool code_names_for(b_automaton& a, const std::string& M, const char* writer, co
 }
 
 // The renamings of code whose inputs and outputs keep their plain names
-// (Arduino, C#) while every other name is written after "M_": the plain
-// names first, by the rule of plain names.
-renaming io_plain_renaming(b_automaton& a, const char* who, const naming& plain_rule,
-                           const std::string& M)
+// (Arduino, C#) while every name is also written after "M_", and an input
+// or output also after in_prefix or out_prefix (C#'s properties): all
+// these forms stand in one scope, so no form may take another's.
+renaming io_plain_renaming(b_automaton& a, const char* who, const naming& rule,
+                           const std::string& M, const std::string& in_prefix = "",
+                           const std::string& out_prefix = "")
 {
     name_groups grp(a);
     std::vector<std::string> plain, rest;
     for (const std::string& s : all_names(a))
         (grp.input.count(s) != 0 || grp.output.count(s) != 0 ? plain : rest).push_back(s);
-    std::vector<std::string> avoid = all_names(a);
-    renaming r = legal_names(plain_rule, plain, avoid);
-    for (const auto& p : r) avoid.push_back(p.second);
-    renaming more =
-        legal_names(naming{plain_rule.lang, M + "_", "", plain_rule.taken, nullptr}, rest, avoid);
-    r.insert(r.end(), more.begin(), more.end());
+    std::vector<std::string> names;
+    std::vector<std::vector<std::string>> prefixes;
+    for (const std::string& s : plain) {
+        std::vector<std::string> p = {"", M + "_"};
+        if (grp.input.count(s) != 0 && !in_prefix.empty()) p.push_back(in_prefix);
+        if (grp.output.count(s) != 0 && !out_prefix.empty()) p.push_back(out_prefix);
+        names.push_back(s);
+        prefixes.push_back(p);
+    }
+    for (const std::string& s : rest) {
+        names.push_back(s);
+        prefixes.push_back({M + "_"});
+    }
+    renaming r = legal_names_in_forms(rule, names, prefixes);
     report_renaming(who, r);
     return r;
+}
+
+// Refuses (message) a module name that the written code already gives
+// to something else.
+bool module_taken(const char* writer, const std::string& module, bool taken)
+{
+    if (!taken) return false;
+    std::cerr << writer << ": module name \"" << module
+              << "\" is a name of the written code; nothing written" << std::endl;
+    return true;
 }
 
 // The parameter list: inputs by value, outputs through pointers.
@@ -349,10 +372,14 @@ bool b_automaton::C_put(std::ostream& c, std::ostream& h, int, const std::string
 {
     if (!ready_to_write(*this, "C_put", code_language::c, module)) return false;
     const std::vector<std::string> own = {module + "_automaton", module + "_reset_automaton"};
-    naming rule{code_language::c, module + "_", "", own, nullptr};
+    // The C text includes nothing: the compiler's own macros alone.
+    const std::vector<std::string>& visible = visible_names(c_family_output::c);
+    std::vector<std::string> taken = own;
+    taken.insert(taken.end(), visible.begin(), visible.end());
+    naming rule{code_language::c, module + "_", "", taken, nullptr};
     renamed_automaton renamed(*this, automaton_renaming(*this, "C export:", rule));
     code_names n;
-    if (!code_names_for(*this, module, "C_put", n, own)) return false;
+    if (!code_names_for(*this, module, "C_put", n, own, visible)) return false;
     std::vector<std::string> g = c_globals(*this, n);
     for (const std::string& s : c_holders(n)) g.push_back(s);
     if (!g.empty()) {
@@ -413,6 +440,10 @@ bool b_automaton::INO_put(std::ostream& os, int, const std::string& module)
                           const char* rest = s[0] == 'B' ? "01" : s[0] == 'A' ? "0123456789" : "";
                           return *rest != 0 && s.find_first_not_of(rest, 1) == std::string::npos;
                       }};
+    // And what the core makes visible to a sketch: the board's registers,
+    // pins and the C library among them.
+    const std::vector<std::string>& visible = visible_names(c_family_output::arduino);
+    plain_rule.taken.insert(plain_rule.taken.end(), visible.begin(), visible.end());
     renamed_automaton renamed(*this,
                               io_plain_renaming(*this, "Arduino export:", plain_rule, module));
     name_groups grp(*this);
@@ -425,7 +456,7 @@ bool b_automaton::INO_put(std::ostream& os, int, const std::string& module)
     reserved.push_back("setup");
     reserved.push_back("loop");
     code_names n;
-    if (!code_names_for(*this, module, "INO_put", n, reserved)) return false;
+    if (!code_names_for(*this, module, "INO_put", n, reserved, visible)) return false;
     std::vector<std::string> g = c_globals(*this, n);
     for (const std::string& s : plain) g.push_back(s);
     for (const std::string& s : c_holders(n)) g.push_back(s);
@@ -494,16 +525,20 @@ bool b_automaton::INO_put(std::ostream& os, int, const std::string& module)
 bool b_automaton::CSHARP_put(std::ostream& os, int, const std::string& module)
 {
     if (!ready_to_write(*this, "CSHARP_put", code_language::csharp, module)) return false;
-    std::set<std::string> methods = {module, "Automaton", "React", "Next", "Reset_Automaton",
+    std::set<std::string> methods = {"Automaton", "React", "Next", "Reset_Automaton",
                                      "Reset_Inputs", "Reset_Outputs", "Reset_Registers"};
+    // A member may not be named as its class, nor the class as the
+    // namespace of "using System;".
+    if (module_taken("CSHARP_put", module, methods.count(module) != 0 || module == "System"))
+        return false;
+    methods.insert(module);
     // "value" is the setters' parameter; the properties are P_ and GS_
     // before the inputs' and outputs' names.
     std::vector<std::string> own(methods.begin(), methods.end());
     own.push_back("value");
-    for (int k = 0; k < nb_in; k++) own.push_back("P_" + inputs[k]);
-    for (int k = 0; k < nb_out; k++) own.push_back("GS_" + outputs[k]);
     naming plain_rule{code_language::csharp, "", "", own, nullptr};
-    renamed_automaton renamed(*this, io_plain_renaming(*this, "C# export:", plain_rule, module));
+    renamed_automaton renamed(
+        *this, io_plain_renaming(*this, "C# export:", plain_rule, module, "P_", "GS_"));
     name_groups grp(*this);
     std::vector<std::string> plain;
     for (int k = 0; k < nb_in; k++) plain.push_back(inputs[k]);
@@ -523,7 +558,7 @@ bool b_automaton::CSHARP_put(std::ostream& os, int, const std::string& module)
             }
     }
     code_names n;
-    if (!code_names_for(*this, module, "CSHARP_put", n, reserved)) return false;
+    if (!code_names_for(*this, module, "CSHARP_put", n, reserved, {})) return false;
     const std::string dots =
         "//.............................................................................";
     auto L = [&](const std::string& s) {

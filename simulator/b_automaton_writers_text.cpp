@@ -1,6 +1,7 @@
 // Writers that describe the automaton: the plain dump, BLIF, Lustre,
 // SystemC, the French description and LaTeX.
 
+#include <algorithm>
 #include <iostream>
 #include <set>
 #include <sstream>
@@ -322,13 +323,32 @@ bool b_automaton::SYSTEMC_put(std::ostream& cpp, std::ostream& h, int opt,
                               const std::string& module)
 {
     if (!ready_to_write(*this, "SYSTEMC_put", code_language::cpp, module)) return false;
+    // Names the class's text uses: its ports, and those the expansions of
+    // SC_CTOR and SC_METHOD use within the class.
+    const std::set<std::string> text_names = {
+        "reset",     "clk",       "sensitive", "sensitive_pos", "sensitive_neg",
+        "SC_CURRENT_USER_MODULE", "sc_core", "sc_dt", "std", "sc_in", "sc_out", "sc_signal",
+        "sc_module", "sc_module_name", "sc_main", "main"};
+    const std::vector<std::string>& macros = visible_names(c_family_output::systemc);
+    const std::vector<std::string>& globals = visible_names(c_family_output::systemc_globals);
+    auto among = [](const std::vector<std::string>& v, const std::string& s) {
+        return std::find(v.begin(), v.end(), s) != v.end();
+    };
+    // The class stands in the global scope, beside what <systemc.h> puts
+    // there; its own names and include guard must be no macro.
+    if (text_names.count(module) != 0 || among(macros, module) || among(globals, module) ||
+        among(macros, module + "_H") || among(macros, module + "_thread")) {
+        std::cerr << "SYSTEMC_put: module name \"" << module
+                  << "\" is a name of the written code; nothing written" << std::endl;
+        return false;
+    }
     // Besides the module's own names, those of the module's base class and
-    // of SystemC that its text uses.
-    std::set<std::string> taken = {module, module + "_thread", "reset", "clk", "sensitive",
-                                   "wait", "name", "kind", "next_trigger", "dont_initialize",
-                                   "sc_core", "sc_dt", "std", "sc_in", "sc_out", "sc_signal",
-                                   "sc_module", "sc_module_name", "SC_MODULE", "SC_CTOR",
-                                   "SC_METHOD", "SC_THREAD", "sc_main", "main"};
+    // of SystemC that its text uses, and every macro it sees.
+    std::set<std::string> taken = {module, module + "_thread", module + "_H", "wait", "name",
+                                   "kind", "next_trigger", "dont_initialize", "SC_MODULE",
+                                   "SC_CTOR", "SC_METHOD", "SC_THREAD"};
+    taken.insert(text_names.begin(), text_names.end());
+    taken.insert(macros.begin(), macros.end());
     naming rule{code_language::cpp, "", "", {taken.begin(), taken.end()}, nullptr};
     renamed_automaton renamed(*this, automaton_renaming(*this, "SystemC export:", rule));
     name_groups grp(*this);
