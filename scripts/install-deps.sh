@@ -8,6 +8,7 @@ if [ "${1:-}" = "--test" ]; then
   pkgs="$pkgs qpdf poppler-utils ghostscript"
   pkgs="$pkgs mono-mcs libsystemc-dev texlive-latex-base"
   pkgs="$pkgs fig2dev"
+  pkgs="$pkgs gcc-avr avr-libc arduino-core-avr"
   pkgs="$pkgs clang"
 fi
 # --i386 (with or after --test): the 32-bit build, run under qemu-i386.
