@@ -50,11 +50,12 @@ int run(const std::string& dir, const std::string& cmd, std::string& out)
     return r;
 }
 
-// The macro names of the preprocessor's -dM list for cmd.
-std::vector<std::string> macros_of(const std::string& cmd)
+// The macro names of the preprocessor's -dM list for cmd, run in the
+// test's own folder (tests run side by side).
+std::vector<std::string> macros_of(const std::string& dir, const std::string& cmd)
 {
     std::string out;
-    if (run("/tmp", cmd, out) != 0) return {};
+    if (run(dir, cmd, out) != 0) return {};
     std::vector<std::string> v;
     static const std::regex def("#define ([A-Za-z_][A-Za-z0-9_]*)");
     for (std::sregex_iterator it(out.begin(), out.end(), def), end; it != end; ++it)
@@ -149,7 +150,7 @@ class CFamilyWriterNames : public testing::Test {
 TEST_F(CFamilyWriterNames, COutputsCompileWithEveryPredefinedMacroUnderTheirPrefix)
 {
     if (!have("gcc")) GTEST_SKIP() << "gcc is not installed";
-    std::vector<std::string> macros = macros_of("gcc -dM -E -x c - </dev/null");
+    std::vector<std::string> macros = macros_of(dir, "gcc -dM -E -x c - </dev/null");
     ASSERT_GT(macros.size(), 100u);
     std::vector<std::string> stripped;
     for (const std::string& m : macros)
@@ -187,7 +188,7 @@ TEST_F(CFamilyWriterNames, SystemCOutputsBuildAndRunWithEveryMacroOfSystemcH)
     if (!have("g++") || !std::filesystem::exists("/usr/include/systemc.h"))
         GTEST_SKIP() << "systemc is not installed";
     std::vector<std::string> macros =
-        macros_of("echo '#include <systemc.h>' | g++ -std=c++17 -dM -E -x c++ -");
+        macros_of(dir, "echo '#include <systemc.h>' | g++ -std=c++17 -dM -E -x c++ -");
     ASSERT_GT(macros.size(), 1000u);
     std::ostringstream m, body;
     m << "#include <systemc.h>\n";
