@@ -241,7 +241,7 @@ OFD_CONSTANT_form::OFD_CONSTANT_form(Fl_Window* parent, int kind, int count,
       edited(nullptr)
 {
     if (type_count <= 0 || types == nullptr) {
-        fl_show_message("", "DEFINE TYPES FIRST!", "");
+        fl_show_Smessages("", "DEFINE TYPES FIRST!", "");
         return;
     }
     edited = new std::list<cvl_declaration_constants>;
@@ -356,7 +356,7 @@ OFD_FUNCTION_form::OFD_FUNCTION_form(Fl_Window* parent, int kind, int count,
     window = dialog_window(690, 360);
     return_choice = internal_choice(90, 100, 190, 30, "Return type");
     if (type_count <= 0 || types == nullptr) {
-        fl_show_message("", "DEFINE TYPES FIRST!", "");
+        fl_show_Smessages("", "DEFINE TYPES FIRST!", "");
         window->end();
         return;
     }

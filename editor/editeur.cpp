@@ -117,8 +117,7 @@ std::string read_failure(std::string const& name)
 
 void report_write_failure(std::string const& file)
 {
-    fl_show_message("", ("ERROR: cannot write the file " + file).c_str(),
-                    cvl_write_error().c_str());
+    fl_show_Smessages("", "ERROR: cannot write the file " + file, cvl_write_error());
 }
 
 }  // namespace
@@ -343,7 +342,7 @@ void OFD_editeur::activation(char* file)
                        chart->correct_initialisation()) {
                 std::string report;
                 if (chart->test_determinisme(report) != 0)
-                    fl_message("No error detected ...");
+                    fl_show_Smessages("No error detected ...");
                 else
                     fl_show_Sbigmessages(report, 80);
             }
@@ -425,7 +424,7 @@ int OFD_editeur::internal_menu_file()
         }
         break;
     case 19:
-        fl_message("created by Q.Zelbrin \n");
+        fl_show_Smessages("created by Q.Zelbrin \n");
         break;
     case 20:
         return 1;
@@ -463,7 +462,7 @@ int OFD_editeur::internal_may_discard()
     std::string module = chart->mon_nom_module();
     std::string text = "The chart" + (module.empty() ? std::string() : " \"" + module + "\"") +
                        " has changed since it was last saved.\nSave it before it is closed?";
-    switch (fl_choice("%s", "Cancel", "Save", "Discard", text.c_str())) {
+    switch (fl_show_Schoice(text, "Cancel", "Save", "Discard")) {
     case 1:
         return internal_save_back();
     case 2:
@@ -476,7 +475,7 @@ int OFD_editeur::internal_may_discard()
 void OFD_editeur::internal_name()
 {
     if (chart == nullptr || chart->mon_modele() == -1) {
-        fl_show_message("", "CREATE OR LOAD AN AUTOMATON FIRST!", "");
+        fl_show_Smessages("", "CREATE OR LOAD AN AUTOMATON FIRST!", "");
         return;
     }
     std::string name = cancel_begin_end_spaces(fl_show_Sinput("New module name", chart->mon_nom_module()));
@@ -601,22 +600,22 @@ int OFD_editeur::load(char* file, int scale)
         name = file;
     }
     if (name.size() >= 4 && my_after(name, static_cast<int>(name.size()) - 4) == ".sct")
-        fl_show_message("BE CAREFUL !", "Due to problems of transmissions with some mailer systems,",
-                        "the extension of corvel files has changed to \".cvl\". The old \".sct\" "
-                        "extension is accepted yet ...");
+        fl_show_Smessages("BE CAREFUL !", "Due to problems of transmissions with some mailer systems,",
+                          "the extension of corvel files has changed to \".cvl\". The old \".sct\" "
+                          "extension is accepted yet ...");
     // The new chart is read before the current one goes, so that a failed
     // load leaves the chart being edited in place.
     visusynccharts* read = parse_visusynccharts(name);
     if (read == nullptr) {
         struct stat st;
         if (stat(name.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR))
-            fl_show_message("", "FILE NOT FOUND!", "");
+            fl_show_Smessages("", "FILE NOT FOUND!", "");
         else
-            fl_show_message("THE CHART COULD NOT BE READ:", name.c_str(), read_failure(name).c_str());
+            fl_show_Smessages("THE CHART COULD NOT BE READ:", name, read_failure(name));
         return 0;
     }
     if (read->encapsulated()) {
-        fl_show_message("", "ENCAPSULATED AUTOMATON!\nloading operation rejected...", "");
+        fl_show_Smessages("", "ENCAPSULATED AUTOMATON!\nloading operation rejected...", "");
         delete read;
         return 0;
     }

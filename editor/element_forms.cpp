@@ -191,7 +191,7 @@ void OFD_star_form::internal_apply(visusynccharts& chart)
                     double d = static_cast<double>(r.size()) / 3.4;
                     edited.change_mon_diametre(d > 1.0 ? d : 1.0);
                 }
-            if (!found) fl_show_message(r.c_str(), "", "NOT FOUND in runs table: deleted !");
+            if (!found) fl_show_Smessages(r, "", "NOT FOUND in runs table: deleted !");
         }
     }
     edited.modif_actions(

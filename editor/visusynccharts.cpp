@@ -199,11 +199,11 @@ void visusynccharts::internal_message(std::string const& first, std::string cons
 int visusynccharts::correct_initialisation()
 {
     if (mon_modele() == -1) {
-        fl_show_message("", "CREATE, CHANGE MODEL OR LOAD AN AUTOMATON FIRST!", "");
+        fl_show_Smessages("", "CREATE, CHANGE MODEL OR LOAD AN AUTOMATON FIRST!", "");
         return 0;
     }
     if (mon_nom_module().empty()) {
-        fl_show_message("", "NAME THE AUTOMATON MODULE FIRST!", "");
+        fl_show_Smessages("", "NAME THE AUTOMATON MODULE FIRST!", "");
         return 0;
     }
     return 1;

@@ -17,7 +17,6 @@
 #include <FL/Fl_File_Chooser.H>
 #include <FL/Fl_File_Input.H>
 #include <FL/Fl_Group.H>
-#include <FL/fl_ask.H>
 #include <FL/filename.H>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -175,5 +174,5 @@ int fl_show_Sreplace_question(const std::list<std::string>& files)
     text += there.size() == 1 ? "replace it?" : "replace them?";
     // FLTK's own order for this question: Cancel is button 0 (Escape and
     // a close of the box), Replace the Return button.
-    return fl_choice("%s", "Cancel", "Replace", nullptr, text.c_str()) == 1 ? 1 : 0;
+    return fl_show_Schoice(text, "Cancel", "Replace", nullptr) == 1 ? 1 : 0;
 }

@@ -1,7 +1,8 @@
 // String wrappers over FLTK's dialogs, widgets and drawing calls, and the
-// busy window. FLTK wants NUL-terminated arrays: each wrapper hands it a
-// Stoa copy and frees it afterwards, except where a widget keeps the copy
-// as its label (FLTK does not copy labels).
+// busy window. The dialogs go through fl_show_box (message_box.cpp). FLTK
+// wants NUL-terminated arrays: each widget wrapper hands it a Stoa copy and
+// frees it afterwards, except where a widget keeps the copy as its label
+// (FLTK does not copy labels).
 
 #include "formspp.h"
 
@@ -18,35 +19,49 @@
 
 void fl_show_Smessages(const std::string& text)
 {
-    char* copy = Stoa(text);
-    fl_message("%s", copy);
-    delete[] copy;
+    fl_show_box(text, [](const char* label) { fl_message("%s", label); });
+}
+
+void fl_show_Smessages(const std::string& line1, const std::string& line2,
+                       const std::string& line3)
+{
+    fl_show_Smessages(line1 + "\n" + line2 + "\n" + line3);
 }
 
 void fl_show_Salert(const std::string& text)
 {
-    char* copy = Stoa(text);
-    fl_alert("%s", copy);
-    delete[] copy;
+    fl_show_box(text, [](const char* label) { fl_alert("%s", label); });
+}
+
+int fl_show_Schoice(const std::string& text, const char* b0, const char* b1, const char* b2)
+{
+    int answer = 0;
+    fl_show_box(text, [&](const char* label) { answer = fl_choice("%s", b0, b1, b2, label); });
+    return answer;
 }
 
 int fl_show_Squestion(const std::string& text, int)
 {
-    char* copy = Stoa(text);
-    int answer = fl_choice("%s", fl_no, fl_yes, nullptr, copy);
-    delete[] copy;
-    return answer;
+    return fl_show_Schoice(text, fl_no, fl_yes, nullptr);
 }
+
+namespace {
+
+// The entered text (FLTK's own copy, good until its next box), or null
+// on cancel.
+const char* internal_input(const std::string& prompt, const char* deflt)
+{
+    const char* entered = nullptr;
+    fl_show_box(prompt, [&](const char* label) { entered = fl_input("%s", deflt, label); });
+    return entered;
+}
+
+}  // namespace
 
 std::string fl_show_Sinput(const std::string& prompt, const std::string& deflt)
 {
-    char* prompt_copy = Stoa(prompt);
-    char* deflt_copy = Stoa(deflt);
-    const char* entered = fl_input("%s", deflt_copy, prompt_copy);
-    std::string result = entered ? entered : "";
-    delete[] prompt_copy;
-    delete[] deflt_copy;
-    return result;
+    const char* entered = internal_input(prompt, deflt.c_str());
+    return entered ? entered : "";
 }
 
 namespace {
@@ -71,7 +86,7 @@ template <typename T>
 T internal_show_number(const char* prompt, T deflt, const char* format)
 {
     std::string offered = internal_format(format, deflt);
-    const char* entered = fl_input("%s", offered.c_str(), prompt);
+    const char* entered = internal_input(prompt ? prompt : "", offered.c_str());
     if (!entered)
         return deflt;
     T v;

@@ -13,8 +13,10 @@
 #include <FL/Fl_Check_Browser.H>
 #include <FL/Fl_Window.H>
 
+#include <functional>
 #include <list>
 #include <string>
+#include <vector>
 
 // The forms windows that poll their buttons wait in FLTK at most this long
 // (seconds) for an event before they poll again: idle, they take no core;
@@ -22,10 +24,19 @@
 constexpr double forms_idle_wait = 0.005;
 
 // ---- Dialogs (modal: each returns once the user has answered) -------------
+// Every box shows its text as written ("@" and "%" included), fits the
+// screen (a line too wide is broken, nothing of it lost) and takes no key
+// that was typed before it was on the screen.
 void fl_show_Smessages(const std::string& text);
+// The three texts as three lines, as the forms call fl_show_message shows them.
+void fl_show_Smessages(const std::string& line1, const std::string& line2,
+                       const std::string& line3);
 void fl_show_Salert(const std::string& text);
 // 0 for the "No" button, 1 for "Yes"; the int is not used.
 int fl_show_Squestion(const std::string& text, int unused);
+// FLTK's question with up to three buttons (b1 the Return button, b0
+// Escape's unless its label has a shortcut); 0, 1 or 2 as fl_choice.
+int fl_show_Schoice(const std::string& text, const char* b0, const char* b1, const char* b2);
 // The entered text, or "" when the dialog is cancelled.
 std::string fl_show_Sinput(const std::string& prompt, const std::string& deflt);
 // The number read from the entered text, or the default on cancel (or when
@@ -53,6 +64,20 @@ std::string fl_canonical_file_name(const std::string& file);
 
 // The name made absolute against the current directory, nothing resolved.
 std::string fl_absolute_file_name(const std::string& file);
+
+// ---- Box texts ---------------------------------------------------------------
+// All the boxes above go through fl_show_box: show(label) makes the FLTK
+// call with the label made from text (wrapped to the screen, "@" doubled).
+void fl_show_box(const std::string& text, const std::function<void(const char*)>& show);
+// The text as an FLTK label shows it: FLTK takes "@" for the start of a
+// symbol and draws "@@" as one "@".
+std::string fl_label_verbatim(const std::string& text);
+// The text with line breaks added so that no line is wider than max_width
+// as width() measures it: a line too wide breaks after its last space or
+// "/" that fits, else after as many whole UTF-8 characters as fit (one at
+// least). Nothing else is added, and nothing is removed or changed.
+std::string fl_wrap_text(const std::string& text, int max_width,
+                         const std::function<int(const std::string&)>& width);
 
 // ---- Widgets ---------------------------------------------------------------
 void fl_set_Sinput(Fl_Widget* input, const std::string& text);

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -382,3 +383,97 @@ TEST(CanonicalFileName, TwoNamesOfOneFileGiveOneText) {
   rmdir((d + "/sub").c_str());
   rmdir(d.c_str());
 }
+
+// ---- Box texts ------------------------------------------------------------------
+
+struct VerbatimCase {
+  const char* what;
+  const char* text;
+  const char* label;
+};
+
+void PrintTo(const VerbatimCase& c, std::ostream* os) { *os << c.what; }
+
+class LabelVerbatim : public ::testing::TestWithParam<VerbatimCase> {};
+
+TEST_P(LabelVerbatim, EveryAtIsDoubled) {
+  EXPECT_EQ(fl_label_verbatim(GetParam().text), GetParam().label);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LabelVerbatim,
+    ::testing::Values(VerbatimCase{"empty", "", ""},
+                      VerbatimCase{"in the middle", "relay@2.cvl", "relay@@2.cvl"},
+                      VerbatimCase{"at the start", "@start", "@@start"},
+                      VerbatimCase{"at the end", "end@", "end@@"},
+                      VerbatimCase{"alone", "@", "@@"},
+                      VerbatimCase{"doubled already", "@@", "@@@@"},
+                      VerbatimCase{"over lines", "/me@home/\nreplace it?", "/me@@home/\nreplace it?"},
+                      VerbatimCase{"percent and ampersand kept", "100% %d %s &x", "100% %d %s &x"},
+                      VerbatimCase{"beside UTF-8", "caf\xc3\xa9@\xc3\xbc", "caf\xc3\xa9@@\xc3\xbc"}));
+
+// Widths for the wrapping cases: 10 pixels a UTF-8 character, or (to show
+// that a character is never cut) 10 pixels a byte.
+int width_of_chars(const std::string& s) {
+  int n = 0;
+  for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+  return 10 * n;
+}
+int width_of_bytes(const std::string& s) { return 10 * static_cast<int>(s.size()); }
+
+struct WrapCase {
+  const char* what;
+  std::string text;
+  int max_width;
+  bool by_bytes;
+  std::string wrapped;
+};
+
+void PrintTo(const WrapCase& c, std::ostream* os) { *os << c.what; }
+
+class WrapText : public ::testing::TestWithParam<WrapCase> {};
+
+TEST_P(WrapText, BreaksOnlyLinesTooWideAndLosesNothing) {
+  const WrapCase& c = GetParam();
+  std::function<int(const std::string&)> width = c.by_bytes ? width_of_bytes : width_of_chars;
+  std::string got = fl_wrap_text(c.text, c.max_width, width);
+  EXPECT_EQ(got, c.wrapped);
+  // Only line breaks are added.
+  std::string joined = got, original = c.text;
+  joined.erase(std::remove(joined.begin(), joined.end(), '\n'), joined.end());
+  original.erase(std::remove(original.begin(), original.end(), '\n'), original.end());
+  EXPECT_EQ(joined, original);
+  size_t start = 0;
+  for (;;) {
+    size_t nl = got.find('\n', start);
+    std::string line = got.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+    EXPECT_TRUE(width(line) <= c.max_width || width_of_chars(line) == 10) << "[" << line << "]";
+    EXPECT_TRUE(line.empty() || (static_cast<unsigned char>(line[0]) & 0xC0) != 0x80) << "[" << line << "]";
+    if (nl == std::string::npos) break;
+    start = nl + 1;
+  }
+}
+
+const std::string long_name = "/tmp/" + std::string(320, 'x') + ".cvl";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WrapText,
+    ::testing::Values(
+        WrapCase{"empty", "", 100, false, ""},
+        WrapCase{"short", "short", 100, false, "short"},
+        WrapCase{"as wide as the box", "0123456789", 100, false, "0123456789"},
+        WrapCase{"one too many", "0123456789A", 100, false, "0123456789\nA"},
+        WrapCase{"after the last slash that fits", "/aa/bbbb/cc", 60, false, "/aa/\nbbbb/\ncc"},
+        WrapCase{"after the last space that fits", "ERROR: cannot write", 80, false, "ERROR: \ncannot \nwrite"},
+        WrapCase{"lines and empty lines kept", "ab\n\n0123456789AB\n", 100, false, "ab\n\n0123456789\nAB\n"},
+        WrapCase{"@ is one character", "me@home", 40, false, "me@h\nome"},
+        WrapCase{"@@ stays as written", "@@@@@@", 40, false, "@@@@\n@@"},
+        WrapCase{"% stays as written", "100%d%s%%", 50, false, "100%d\n%s%%"},
+        WrapCase{"UTF-8 characters whole", "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9", 30, false,
+                 "\xc3\xa9\xc3\xa9\xc3\xa9\n\xc3\xa9"},
+        WrapCase{"UTF-8 never cut when bytes are measured", "a\xe2\x82\xac\xc3\xa9", 20, true,
+                 "a\n\xe2\x82\xac\n\xc3\xa9"},
+        WrapCase{"a character wider than the box", "WW", 5, false, "W\nW"},
+        WrapCase{"a name longer than the screen", long_name, 1180, false,
+                 "/tmp/\n" + std::string(118, 'x') + "\n" + std::string(118, 'x') + "\n" +
+                     std::string(84, 'x') + ".cvl"}));

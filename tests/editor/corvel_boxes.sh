@@ -1,0 +1,170 @@
+#!/usr/bin/env bash
+# corvel's questions and message boxes, driven with xdotool:
+# corvel_boxes.sh CORVEL FIXTURES SLOW_MAP_LIBRARY (run under run_gui_test.sh).
+# - A figure of 330 characters of path: its replace question stays on the
+#   screen, and its Cancel, clicked where it is drawn, writes nothing.
+# - "@" in a folder and a file name: the replace question and the error box
+#   of a read-only file show every line, as they do for the same names
+#   without "@" (same height, last line drawn at the same place).
+# - Return typed twice in the Save chooser, 5 or 250 ms apart, on a machine
+#   slow to show the question (slow_map.so holds its window back): the
+#   second Return does not answer the question; a Return once it is up
+#   replaces the file.
+set -u
+corvel=$1
+src=$2
+slow_map=$3
+. "$(dirname "$0")/../gui/guilib.sh"
+cd "$GUI_TEST_DIR" || exit 1
+mkdir work && cd work || exit 1
+here=$PWD
+
+# a folder whose Lamp.fig has 330 characters of path
+long=$here
+while [ ${#long} -lt 260 ]; do long=$long/$(printf 'folder%054d' ${#long}); done
+long=$long/$(printf 'f%0*d' $((320 - ${#long} - 1)) 0)
+mkdir -p "$long"
+[ ${#long} -eq 321 ] || fail "long folder has ${#long} characters"
+cp "$src/lamp.cvl" "$long/lamp.cvl"
+printf '#FIG 3.2 drawn by hand\n' >"$long/Lamp.fig"
+cp "$long/Lamp.fig" ../Lamp.fig.first
+
+flag=$GUI_TEST_DIR/slow
+# (a sanitizer build wants its own library first; this one only waits)
+LD_PRELOAD=$slow_map SLOW_MAP_FLAG=$flag SLOW_MAP_MS=800 \
+  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" \
+  "$corvel" "$long/lamp.cvl" >out.txt 2>err.txt &
+pid=$!
+W=$(find_window '^corvel$') || exit 1
+
+newest_box() { xdotool search --onlyvisible --class '^FLTK$' 2>/dev/null | grep -vx "$W" | tail -n1; }
+box_shown() { [ -n "$(newest_box)" ]; }
+no_box() { [ -z "$(newest_box)" ]; }
+visible_count() { xdotool search --onlyvisible --name '' 2>/dev/null | wc -l; }
+more_than() { [ "$(visible_count)" -gt "$1" ]; }
+# menu X KEYS...: opens the menu button at X and picks with the keyboard
+menu() {
+  local x=$1 k; shift
+  wait_for 10 no_box || fail "a window is still open before the menu at $x"
+  local before; before=$(visible_count)
+  click "$W" "$x" 35
+  wait_for 10 more_than "$before" || fail "the menu at $x did not open"
+  sleep 0.1
+  xdotool key --delay 40 "$@"
+  sleep 0.2
+}
+file_menu() { menu 50 "$@"; }
+save_menu() { file_menu Down Down Down Down Return; }
+# in_chooser TITLE: the pointer and the focus in the chooser titled TITLE
+in_chooser() {
+  local c; c=$(find_window "^$1\$") || exit 1
+  xdotool mousemove --window "$c" 300 340; xdotool windowfocus "$c" 2>/dev/null
+  sleep 0.2
+}
+chooser_gone() { ! xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
+# box_after ID: a box is shown and it is not ID (one being closed)
+box_after() { local b; b=$(newest_box); [ -n "$b" ] && [ "$b" != "$1" ]; }
+# geometry -> "X Y W H" of the newest box
+geometry() {
+  xdotool getwindowgeometry "$(newest_box)" | awk '/Position/ { split($2, p, ","); x = p[1]; y = p[2] }
+                                                   /Geometry/ { split($2, s, "x"); print x, y, s[1], s[2] }'
+}
+# last_ink -> "H Y": the newest box's height and the lowest row of its text
+# (dark pixels right of the icon, above the buttons), once two screenshots
+# in a row agree (the box drawn)
+ink_of() {
+  local w h box
+  read -r _ _ w h < <(geometry)
+  import -window "$1" box.png 2>/dev/null || return 1
+  box=$(convert box.png -crop $((w - 80))x$((h - 45))+70+0 +repage -colorspace gray \
+          -threshold 50% -negate -format '%@' info:)
+  [[ $box =~ ^[0-9]+x([0-9]+)\+[0-9]+\+([0-9]+)$ ]] || return 1
+  echo "$h $((BASH_REMATCH[2] + BASH_REMATCH[1] - 1))"
+}
+last_ink() {
+  local b now before=none end=$((SECONDS + 5))
+  b=$(newest_box)
+  while [ $SECONDS -lt $end ]; do
+    now=$(ink_of "$b") && [ "$now" = "$before" ] && { echo "$now"; return 0; }
+    before=${now:-none}
+  done
+  fail "no text drawn in the box"
+}
+
+# ---- a path of 330 characters ----------------------------------------------------------
+wait_for 5 test -s "$long/lamp.cvl.log" || fail "lamp.cvl not loaded: $(cat err.txt)"
+file_menu Down Down Down Down Down Right Return   # export xfig, proposes Lamp.fig there
+in_chooser 'save xfig file'
+xdotool key Return
+wait_for 10 chooser_gone 'save xfig file' || fail "chooser still open"
+wait_for 10 box_shown || fail "no question before $long/Lamp.fig is replaced"
+read -r x y w h < <(geometry)
+[ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le 1280 ] && [ $((y + h)) -le 1024 ] \
+  || fail "the question at $x,$y, ${w}x$h, leaves the 1280x1024 screen"
+click "$(newest_box)" $((w - 40)) $((h - 22))     # Cancel, the rightmost button
+wait_for 5 no_box || fail "Cancel, clicked where it is drawn, did not close the question"
+cmp -s ../Lamp.fig.first "$long/Lamp.fig" || fail "Cancel changed Lamp.fig"
+
+# ---- "@" in names ------------------------------------------------------------------------
+file_menu Down Right Return                        # New, basic automaton
+file_menu Down Down Return                         # Name
+wait_for 10 box_shown || fail "no input box"
+b=$(newest_box)
+xdotool mousemove --window "$b" 200 70; xdotool windowfocus "$b" 2>/dev/null
+xdotool key ctrl+a; xdotool type Zed; xdotool key Return
+wait_for 10 no_box || fail "input box still open"
+# ask_and_fail NAME: Save to NAME, read-only there; appends the question's
+# and the error box's "H Y" to NAME.ink
+ask_and_fail() {
+  mkdir -p "$(dirname "$1")"
+  cp "$src/lamp.cvl" "$1"; chmod 444 "$1"
+  save_menu
+  in_chooser 'save cvl file'
+  xdotool key ctrl+a; xdotool type --delay 20 "$1"; xdotool key Return
+  wait_for 10 chooser_gone 'save cvl file' || fail "chooser still open"
+  wait_for 10 box_shown || fail "no question before $1 is replaced"
+  local question; question=$(newest_box)
+  last_ink >>"$1.ink"
+  dismiss_box Return                               # Replace: refused, read-only
+  wait_for 10 box_after "$question" || fail "no error box for $1"
+  last_ink >>"$1.ink"
+  dismiss_box Return
+  wait_for 5 no_box || fail "error box still open"
+  cmp -s "$src/lamp.cvl" "$1" || fail "a read-only $1 was written"
+}
+ask_and_fail me_home/relay_2.cvl
+ask_and_fail me@home/relay@2.cvl
+[ "$(wc -l <me_home/relay_2.cvl.ink)" -eq 2 ] || fail "boxes without @: $(cat me_home/relay_2.cvl.ink)"
+cmp -s me_home/relay_2.cvl.ink me@home/relay@2.cvl.ink \
+  || fail "boxes with @ (height, last text row): $(echo $(cat me@home/relay@2.cvl.ink)) instead of $(echo $(cat me_home/relay_2.cvl.ink))"
+
+# ---- Return typed ahead of the question --------------------------------------------------
+cp "$src/lamp.cvl" ahead.cvl
+cp ahead.cvl ../ahead.first
+for delay in 5 250; do
+  save_menu
+  in_chooser 'save cvl file'
+  xdotool type --delay 100 ahe                     # completed to ahead.cvl
+  sleep 0.3
+  touch "$flag"                                    # the question comes up 800 ms late
+  xdotool key --delay "$delay" Return Return
+  wait_for 10 chooser_gone 'save cvl file' || fail "chooser still open"
+  wait_for 10 box_shown || fail "no question ($delay ms): the typed Return answered it"
+  [ ! -e "$flag" ] || fail "the question did not come up late"
+  cmp -s ../ahead.first ahead.cvl || fail "a Return typed $delay ms after the first replaced ahead.cvl"
+  dismiss_box Escape                               # Cancel
+  wait_for 5 no_box || fail "question still open after Cancel"
+  cmp -s ../ahead.first ahead.cvl || fail "ahead.cvl changed ($delay ms)"
+done
+save_menu
+in_chooser 'save cvl file'
+xdotool type --delay 100 ahe
+sleep 0.3; xdotool key Return
+wait_for 10 chooser_gone 'save cvl file' || fail "chooser still open"
+wait_for 10 box_shown || fail "no question before ahead.cvl is replaced"
+dismiss_box Return                                 # Replace, once it is up
+wait_for 5 grep -q '^Name: Zed ' ahead.cvl || fail "Return on the question did not replace ahead.cvl"
+
+file_menu Up Return                                # Quit (saved: asks nothing)
+wait_exit "$pid" 10 || fail "corvel ended with status $?"
+echo "corvel boxes: all checks passed"
