@@ -5,10 +5,54 @@
 // them, for the tests of the names the writers give: written here from the
 // references, not taken from the writers' own lists.
 
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <regex>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace language_keywords {
+
+inline std::string lower(std::string s)
+{
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// Checks a text written under keyword rules: the keywords it holds are the
+// writer's own; each variable's written name (pairs of variable and name)
+// is no keyword and stands in the text; no two variables share a name
+// (without case where the language ignores it).
+inline void check_keywords(const std::string& text,
+                           const std::vector<std::pair<std::string, std::string>>& written,
+                           const std::vector<std::string>& keywords,
+                           const std::set<std::string>& writers_own, bool no_case)
+{
+    auto fold = [&](const std::string& s) { return no_case ? lower(s) : s; };
+    std::set<std::string> kw;
+    for (const std::string& k : keywords) kw.insert(fold(k));
+    static const std::regex word("[A-Za-z0-9_@]+");
+    std::set<std::string> used;
+    for (std::sregex_iterator it(text.begin(), text.end(), word), end; it != end; ++it)
+        used.insert(fold(it->str()));
+    for (const std::string& k : used) {
+        if (kw.count(k) != 0) {
+            EXPECT_EQ(writers_own.count(k), 1u) << k << " stands in\n" << text;
+        }
+    }
+    std::set<std::string> seen, variables;
+    for (const auto& p : written) {
+        std::string g = fold(p.second);
+        EXPECT_EQ(kw.count(g), 0u) << p.first << " is written " << p.second;
+        EXPECT_EQ(used.count(g), 1u) << p.second << " missing from\n" << text;
+        seen.insert(g);
+        variables.insert(p.first);
+    }
+    EXPECT_EQ(seen.size(), variables.size());
+}
 
 // Reserved words of VHDL-2008 (IEEE 1076-2008, 15.10), with the two that
 // VHDL-2019 adds.

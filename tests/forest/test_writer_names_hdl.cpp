@@ -23,12 +23,6 @@ namespace {
 
 using namespace language_keywords;
 
-std::string lower(std::string s)
-{
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
 class KeywordForest : public ForestTest {
 protected:
     std::vector<std::string> inputs, defined;
@@ -71,35 +65,6 @@ protected:
     }
 };
 
-// Each name is written under one that is no keyword and stands in the
-// text; the keywords in the text are the writer's own words; the names are
-// distinct.
-void check_keywords(const std::string& text, const std::map<std::string, std::string>& w,
-                    const std::vector<std::string>& keywords,
-                    const std::set<std::string>& writers_own, bool no_case)
-{
-    auto fold = [&](const std::string& s) { return no_case ? lower(s) : s; };
-    std::set<std::string> kw;
-    for (const std::string& k : keywords) kw.insert(fold(k));
-    static const std::regex word("[A-Za-z0-9_@]+");
-    std::set<std::string> used;
-    for (std::sregex_iterator it(text.begin(), text.end(), word), end; it != end; ++it)
-        used.insert(fold(it->str()));
-    for (const std::string& k : used) {
-        if (kw.count(k) != 0) {
-            EXPECT_EQ(writers_own.count(k), 1u) << k << " stands in\n" << text;
-        }
-    }
-    std::set<std::string> seen;
-    for (const auto& p : w) {
-        std::string g = fold(p.second);
-        EXPECT_EQ(kw.count(g), 0u) << p.first << " is written " << p.second;
-        EXPECT_EQ(used.count(g), 1u) << p.second << " missing from\n" << text;
-        seen.insert(g);
-    }
-    EXPECT_EQ(seen.size(), w.size());
-}
-
 TEST_F(KeywordForest, LustreEsterelAndNuSMVTextsTakeNoKeywordAsAName)
 {
     const struct {
@@ -126,7 +91,7 @@ TEST_F(KeywordForest, LustreEsterelAndNuSMVTextsTakeNoKeywordAsAName)
         build(c.keywords);
         std::string text;
         auto w = written([&](std::ostream& os) { c.write(wood, os); }, &text);
-        check_keywords(text, w, c.keywords, c.own, c.no_case);
+        check_keywords(text, {w.begin(), w.end()}, c.keywords, c.own, c.no_case);
         // The manager has its names back.
         for (size_t k = 0; k < c.keywords.size(); k++)
             EXPECT_EQ(man->Name_var_by_index(static_cast<long>(k)), c.keywords[k]);
@@ -150,7 +115,7 @@ TEST_F(KeywordForest, VhdlProcessOfReservedWordsIsReadUnderVhdl93And2008)
         [&](std::ostream& os) { wood->Put_vhdl(os, "node", ins, outs, none, none); }, &text);
     // Words of the comments aside.
     std::string code = std::regex_replace(text, std::regex("--[^\n]*"), "");
-    check_keywords(code, w, names, {"process", "begin", "if", "then", "elsif", "end", "not",
+    check_keywords(code, {w.begin(), w.end()}, names, {"process", "begin", "if", "then", "elsif", "end", "not",
                                     "and", "or"},
                    true);
     if (!toolcheck::tool_present("ghdl")) GTEST_SKIP() << "ghdl is not installed";

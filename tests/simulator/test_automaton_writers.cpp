@@ -23,36 +23,9 @@
 
 #include "automaton_builder.h"
 #include "read_blif_text.h"
+#include "writer_test_tools.h"
 
 namespace {
-
-bool have(const std::string& tool)
-{
-    return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-std::string slurp(const std::string& path)
-{
-    std::ifstream in(path.c_str(), std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-void spit(const std::string& path, const std::string& text)
-{
-    std::ofstream out(path.c_str(), std::ios::binary);
-    out << text;
-}
-
-// Runs cmd in dir; its exit status, with stdout and stderr in out.
-int run(const std::string& dir, const std::string& cmd, std::string& out)
-{
-    std::string log = dir + "/cmd.log";
-    int r = std::system(("cd " + dir + " && (" + cmd + ") >" + log + " 2>&1").c_str());
-    out = slurp(log);
-    return r;
-}
 
 // Our example circuits.
 circuit_text shift_register()
@@ -211,35 +184,6 @@ const named_circuit circuits[] = {
     {"constants", built<constants>},  {"readout", built<read_back>},
     {"feedback", built<feedback>},    {"mix", built<mix>},
     {"bare", built<bare>},            {"names", odd_names}};
-
-// The names a writer gave, from its report on the standard error stream
-// ("... variable "x" is named y"); a name it kept maps to itself.
-struct written_names {
-    std::map<std::string, std::string> renamed;
-    std::string operator()(const std::string& s) const
-    {
-        auto it = renamed.find(s);
-        return it == renamed.end() ? s : it->second;
-    }
-};
-
-written_names report_of(const std::string& err)
-{
-    written_names w;
-    static const std::regex line("variable \"([^\"]*)\" is named (\\S+)");
-    for (std::sregex_iterator it(err.begin(), err.end(), line), end; it != end; ++it)
-        EXPECT_TRUE(w.renamed.emplace((*it)[1], (*it)[2]).second) << "reported twice: " << (*it)[1];
-    return w;
-}
-
-// Runs write with the standard error stream captured; the renamings.
-template <class F>
-written_names writing(F write)
-{
-    testing::internal::CaptureStderr();
-    write();
-    return report_of(testing::internal::GetCapturedStderr());
-}
 
 // The simulator's trace: one line per step, the outputs of the step then
 // the registers after it, as 0/1 digits.

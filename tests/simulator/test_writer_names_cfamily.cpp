@@ -19,36 +19,9 @@
 #include <vector>
 
 #include "automaton_builder.h"
+#include "writer_test_tools.h"
 
 namespace cfamily_writer_names {
-
-bool have(const std::string& tool)
-{
-    return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-std::string slurp(const std::string& path)
-{
-    std::ifstream in(path.c_str(), std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-void spit(const std::string& path, const std::string& text)
-{
-    std::ofstream out(path.c_str(), std::ios::binary);
-    out << text;
-}
-
-// Runs cmd in dir; its exit status, with stdout and stderr in out.
-int run(const std::string& dir, const std::string& cmd, std::string& out)
-{
-    std::string log = dir + "/cmd.log";
-    int r = std::system(("cd " + dir + " && (" + cmd + ") >" + log + " 2>&1").c_str());
-    out = slurp(log);
-    return r;
-}
 
 // The macro names of the preprocessor's -dM list for cmd, run in the
 // test's own folder (tests run side by side).
@@ -61,29 +34,6 @@ std::vector<std::string> macros_of(const std::string& dir, const std::string& cm
     for (std::sregex_iterator it(out.begin(), out.end(), def), end; it != end; ++it)
         v.push_back((*it)[1]);
     return v;
-}
-
-// The names a writer gave, from its report ("... variable "x" is named y").
-struct names_written {
-    std::map<std::string, std::string> renamed;
-    std::string operator()(const std::string& s) const
-    {
-        auto it = renamed.find(s);
-        return it == renamed.end() ? s : it->second;
-    }
-};
-
-template <class F>
-names_written writing(F write)
-{
-    testing::internal::CaptureStderr();
-    write();
-    std::string err = testing::internal::GetCapturedStderr();
-    names_written w;
-    static const std::regex line("variable \"([^\"]*)\" is named (\\S+)");
-    for (std::sregex_iterator it(err.begin(), err.end(), line), end; it != end; ++it)
-        w.renamed.emplace((*it)[1], (*it)[2]);
-    return w;
 }
 
 // Names the C-family outputs see, in every group; module M.
@@ -165,7 +115,7 @@ TEST_F(CFamilyWriterNames, COutputsCompileWithEveryPredefinedMacroUnderTheirPref
         auto a = build_automaton(k.c);
         std::string base = std::string("c") + std::to_string(files.size());
         std::ofstream c((dir + "/" + base + ".c").c_str()), h((dir + "/" + base + ".h").c_str());
-        names_written w = writing([&] { EXPECT_TRUE(a->C_put(c, h, 0, k.module)); });
+        written_names w = writing([&] { EXPECT_TRUE(a->C_put(c, h, 0, k.module)); });
         if (std::string(k.module) == "macros") {
             EXPECT_EQ(w.renamed.size(), 0u);  // all legal under "macros_"
         }
@@ -203,7 +153,7 @@ TEST_F(CFamilyWriterNames, SystemCOutputsBuildAndRunWithEveryMacroOfSystemcH)
         auto a = build_automaton(k.c);
         std::string M = k.module;
         std::ofstream cpp((dir + "/" + M + ".cpp").c_str()), h((dir + "/" + M + ".h").c_str());
-        names_written w = writing([&] { EXPECT_TRUE(a->SYSTEMC_put(cpp, h, 0, M)); });
+        written_names w = writing([&] { EXPECT_TRUE(a->SYSTEMC_put(cpp, h, 0, M)); });
         m << "#include \"" << M << ".cpp\"\n";
         body << "  " << M << " dut_" << M << "(\"" << M << "\");\n";
         body << "  dut_" << M << ".reset(reset);\n  dut_" << M << ".clk(clk);\n";
@@ -252,7 +202,7 @@ TEST_F(CFamilyWriterNames, CSharpOutputsCompileWithSharedFormsAndRefusedWords)
         auto a = build_automaton(k.c);
         std::string M = k.module;
         std::ofstream cs((dir + "/" + M + ".cs").c_str());
-        names_written w = writing([&] { EXPECT_TRUE(a->CSHARP_put(cs, 0, M)); });
+        written_names w = writing([&] { EXPECT_TRUE(a->CSHARP_put(cs, 0, M)); });
         for (const auto& r : k.renamed) EXPECT_EQ(w(r.first), r.second) << r.first;
         if (M == "M") {
             EXPECT_EQ(w.renamed.size(), 2u);  // the input M_a keeps its name
@@ -342,7 +292,7 @@ TEST_F(CFamilyWriterNames, ArduinoSketchesKeepClearOfTheCoresPublishedNames)
         SCOPED_TRACE(k.name);
         auto a = build_automaton(k.c);
         std::ostringstream ino;
-        names_written w = writing([&] { EXPECT_TRUE(a->INO_put(ino, 0, k.module)); });
+        written_names w = writing([&] { EXPECT_TRUE(a->INO_put(ino, 0, k.module)); });
         if (std::string(k.name) == "published") {
             for (const char* n : core_published) EXPECT_NE(w(n), n);
             EXPECT_EQ(w("count"), "count");

@@ -21,18 +21,13 @@
 #include "../forest/language_keywords.h"
 #include "b_automaton.h"
 #include "read_blif_text.h"
+#include "writer_test_tools.h"
 
 namespace {
 
 using toolcheck::TempDir;
 using toolcheck::tool_present;
 using namespace language_keywords;
-
-std::string lower(std::string s)
-{
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 
 // A circuit by groups; every defined name gets an equation that reads an
 // input or register and the name defined before it, so that locals read
@@ -116,30 +111,6 @@ std::vector<std::string> names_of(b_automaton& a)
     for (int k = 0; k < a.nb_outputs(); k++) v.push_back(a.nom_output(k));
     for (int k = 0; k < a.nb_locals(); k++) v.push_back(a.nom_local(k));
     return v;
-}
-
-// The names a writer gave, from its report ("... variable "x" is named
-// y"); a name it kept maps to itself.
-struct written_names {
-    std::map<std::string, std::string> renamed;
-    std::string operator()(const std::string& s) const
-    {
-        auto it = renamed.find(s);
-        return it == renamed.end() ? s : it->second;
-    }
-};
-
-template <class F>
-written_names writing(F write)
-{
-    testing::internal::CaptureStderr();
-    write();
-    std::string err = testing::internal::GetCapturedStderr();
-    written_names w;
-    static const std::regex line("variable \"([^\"]*)\" is named (\\S+)");
-    for (std::sregex_iterator it(err.begin(), err.end(), line), end; it != end; ++it)
-        EXPECT_TRUE(w.renamed.emplace((*it)[1], (*it)[2]).second) << "reported twice: " << (*it)[1];
-    return w;
 }
 
 // The names of the report's circuit, each a word that some target takes
@@ -378,36 +349,6 @@ TEST(HdlWriterNames, ModuleNamesTheTextCannotTakeAreRefused)
 }
 
 
-// The words of a text: the keywords it holds are the writer's own (those
-// of words), every name given a variable is no keyword, and the names are
-// distinct (without case where the language ignores it).
-void check_keywords(const std::string& text, const written_names& w, b_automaton& a,
-                    const std::vector<std::string>& keywords,
-                    const std::set<std::string>& writers_own, bool no_case)
-{
-    auto fold = [&](const std::string& s) { return no_case ? lower(s) : s; };
-    std::set<std::string> kw;
-    for (const std::string& k : keywords) kw.insert(fold(k));
-    static const std::regex word("[A-Za-z0-9_@]+");
-    std::set<std::string> used;
-    for (std::sregex_iterator it(text.begin(), text.end(), word), end; it != end; ++it)
-        used.insert(fold(it->str()));
-    for (const std::string& k : used) {
-        if (kw.count(k) != 0) {
-            EXPECT_EQ(writers_own.count(k), 1u) << k << " stands in\n" << text;
-        }
-    }
-    std::set<std::string> seen;
-    const std::vector<std::string> names = names_of(a);
-    for (const std::string& n : names) {
-        std::string g = fold(w(n));
-        EXPECT_EQ(kw.count(g), 0u) << n << " is written " << w(n);
-        EXPECT_EQ(used.count(g), 1u) << w(n) << " missing from\n" << text;
-        seen.insert(g);
-    }
-    EXPECT_EQ(seen.size(), std::set<std::string>(names.begin(), names.end()).size());
-}
-
 TEST(HdlWriterNames, TextsOfKeywordNamesTakeNoKeywordAsAName)
 {
     const struct {
@@ -443,7 +384,9 @@ TEST(HdlWriterNames, TextsOfKeywordNamesTakeNoKeywordAsAName)
         ASSERT_NE(a, nullptr);
         std::ostringstream os;
         written_names w = writing([&] { EXPECT_TRUE(c.write(*a, os)); });
-        check_keywords(os.str(), w, *a, c.keywords, c.own, c.no_case);
+        std::vector<std::pair<std::string, std::string>> given;
+        for (const std::string& n : names_of(*a)) given.emplace_back(n, w(n));
+        check_keywords(os.str(), given, c.keywords, c.own, c.no_case);
     }
 }
 
