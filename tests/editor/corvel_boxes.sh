@@ -37,23 +37,7 @@ LD_PRELOAD=$slow_map SLOW_MAP_FLAG=$flag SLOW_MAP_MS=800 \
 pid=$!
 W=$(find_window '^corvel$') || exit 1
 
-newest_box() { xdotool search --onlyvisible --class '^FLTK$' 2>/dev/null | grep -vx "$W" | tail -n1; }
-box_shown() { [ -n "$(newest_box)" ]; }
-no_box() { [ -z "$(newest_box)" ]; }
-visible_count() { xdotool search --onlyvisible --name '' 2>/dev/null | wc -l; }
-more_than() { [ "$(visible_count)" -gt "$1" ]; }
-# menu X KEYS...: opens the menu button at X and picks with the keyboard
-menu() {
-  local x=$1 k; shift
-  wait_for 10 no_box || fail "a window is still open before the menu at $x"
-  local before; before=$(visible_count)
-  click "$W" "$x" 35
-  wait_for 10 more_than "$before" || fail "the menu at $x did not open"
-  sleep 0.1
-  xdotool key --delay 40 "$@"
-  sleep 0.2
-}
-file_menu() { menu 50 "$@"; }
+. "$(dirname "$0")/corvel_windows.sh"
 save_menu() { file_menu Down Down Down Down Return; }
 # in_chooser TITLE: the pointer and the focus in the chooser titled TITLE
 in_chooser() {

@@ -290,6 +290,17 @@ bool has(const std::vector<std::string>& v, const std::string& s) {
   return std::find(v.begin(), v.end(), s) != v.end();
 }
 
+// Whether a text of v reads s once the line breaks are put aside: a box
+// wraps a name wider than the screen.
+bool has_wrapped(const std::vector<std::string>& v, std::string s) {
+  auto flat = [](std::string t) {
+    t.erase(std::remove(t.begin(), t.end(), '\n'), t.end());
+    return t;
+  };
+  s = flat(s);
+  return std::any_of(v.begin(), v.end(), [&](const std::string& t) { return flat(t) == s; });
+}
+
 TEST(ReplaceQuestion, NamesTheFilesThatAreThereAndCancelIsZero) {
   const std::string there = scratch("there.txt"), other = scratch("other.txt");
   std::ofstream(there) << "x";
@@ -940,7 +951,7 @@ TEST(MessagesWindow, SaveUnderTheLongestNameAFileMayHave) {
     EXPECT_TRUE(script.finished());
   }
   EXPECT_TRUE(failures.empty()) << ::testing::PrintToString(failures);
-  EXPECT_TRUE(has(box, file + "\nreplace it?")) << ::testing::PrintToString(box);
+  EXPECT_TRUE(has_wrapped(box, file + "\nreplace it?")) << ::testing::PrintToString(box);
   EXPECT_EQ(read_file(file), "second report\n");
   std::string dir = file.substr(0, file.rfind('/'));
   for (const auto& entry : std::filesystem::directory_iterator(dir)) {
