@@ -553,18 +553,6 @@ TEST_F(AutomatonWriters, LoopingAutomatonIsRefusedByEveryWriter)
 // ---------------------------------------------------------------------------
 // Names the targets cannot take
 
-// Every variable name of the automaton, by group.
-std::vector<std::string> names_of(b_automaton& a)
-{
-    std::vector<std::string> v;
-    for (int i = 0; i < a.nb_state_vars(); i++) v.push_back(a.nom_state_var(i));
-    for (int i = 0; i < a.nb_state_vars(); i++) v.push_back(a.nom_next_state_var(i));
-    for (int k = 0; k < a.nb_inputs(); k++) v.push_back(a.nom_input(k));
-    for (int k = 0; k < a.nb_outputs(); k++) v.push_back(a.nom_output(k));
-    for (int k = 0; k < a.nb_locals(); k++) v.push_back(a.nom_local(k));
-    return v;
-}
-
 TEST_F(AutomatonWriters, EachWriterRenamesWhatItsTargetCannotTakeAndReportsIt)
 {
     auto a = odd_names();

@@ -101,18 +101,6 @@ std::unique_ptr<b_automaton> read_circuit(const groups& g)
     return a;
 }
 
-// Every variable name, by group.
-std::vector<std::string> names_of(b_automaton& a)
-{
-    std::vector<std::string> v;
-    for (int i = 0; i < a.nb_state_vars(); i++) v.push_back(a.nom_state_var(i));
-    for (int i = 0; i < a.nb_state_vars(); i++) v.push_back(a.nom_next_state_var(i));
-    for (int k = 0; k < a.nb_inputs(); k++) v.push_back(a.nom_input(k));
-    for (int k = 0; k < a.nb_outputs(); k++) v.push_back(a.nom_output(k));
-    for (int k = 0; k < a.nb_locals(); k++) v.push_back(a.nom_local(k));
-    return v;
-}
-
 // The names of the report's circuit, each a word that some target takes
 // for its own (module M).
 groups reported_circuit()

@@ -13,6 +13,9 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
+
+#include "b_automaton.h"
 
 inline bool have(const std::string& tool)
 {
@@ -40,6 +43,18 @@ inline int run(const std::string& dir, const std::string& cmd, std::string& out)
     int r = std::system(("cd " + dir + " && (" + cmd + ") >" + log + " 2>&1").c_str());
     out = slurp(log);
     return r;
+}
+
+// Every variable name of the automaton, by group.
+inline std::vector<std::string> names_of(b_automaton& a)
+{
+    std::vector<std::string> v;
+    for (int i = 0; i < a.nb_state_vars(); i++) v.push_back(a.nom_state_var(i));
+    for (int i = 0; i < a.nb_state_vars(); i++) v.push_back(a.nom_next_state_var(i));
+    for (int k = 0; k < a.nb_inputs(); k++) v.push_back(a.nom_input(k));
+    for (int k = 0; k < a.nb_outputs(); k++) v.push_back(a.nom_output(k));
+    for (int k = 0; k < a.nb_locals(); k++) v.push_back(a.nom_local(k));
+    return v;
 }
 
 // A name the writer kept maps to itself.
