@@ -23,7 +23,7 @@ jobs=${JOBS:-$(nproc)}
 b=build-i386
 # No benchmarks: no test runs them.
 ./scripts/configure.sh $b . -DCMAKE_TOOLCHAIN_FILE="$src/cmake/i386-linux-gnu.cmake" \
-  -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" -DKC_BUILD_BENCH=OFF
+  -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" -DKC_BUILD_BENCH=OFF -DKC_TEST_COMPILE_OPTIONS=-g0
 cmake --build $b -j"$jobs"
 
 # program_path NAME: the program built in the tree, if any
