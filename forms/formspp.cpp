@@ -52,7 +52,8 @@ namespace {
 const char* internal_input(const std::string& prompt, const char* deflt)
 {
     const char* entered = nullptr;
-    fl_show_box(prompt, [&](const char* label) { entered = fl_input("%s", deflt, label); });
+    fl_show_box(
+        prompt, [&](const char* label) { entered = fl_input("%s", deflt, label); }, true);
     return entered;
 }
 

@@ -68,7 +68,10 @@ std::string fl_absolute_file_name(const std::string& file);
 // ---- Box texts ---------------------------------------------------------------
 // All the boxes above go through fl_show_box: show(label) makes the FLTK
 // call with the label made from text (wrapped to the screen, "@" doubled).
-void fl_show_box(const std::string& text, const std::function<void(const char*)>& show);
+// No key but Escape answers the box in its first half second on the
+// screen; with text_entry (an input box) only Return is held back then.
+void fl_show_box(const std::string& text, const std::function<void(const char*)>& show,
+                 bool text_entry = false);
 // The text as an FLTK label shows it: FLTK takes "@" for the start of a
 // symbol and draws "@@" as one "@".
 std::string fl_label_verbatim(const std::string& text);

@@ -4,10 +4,12 @@
 // everything from the "@" on, so each "@" is doubled (FLTK draws "@@" as
 // one "@"). FLTK sizes its box to the longest line, so a long name made a
 // box wider than the screen: lines wider than the screen's work area are
-// broken first, measured in the box's own font. And a key that was typed
-// before the box came on the screen (a second Return after a chooser's)
-// must not answer it: FLTK gives the box the focus before it is shown, so
-// key events that arrive before the box is mapped are dropped.
+// broken first, measured in the box's own font. And a box must not be
+// answered before it could be read: a quick second Return after a
+// chooser's comes 20 to 250 ms later, when the box is already up. So keys
+// that arrive before the box is mapped are dropped, and for half a second
+// after, every key but Escape (cancelling at once is harmless); an input
+// box keeps its typed characters and loses only Return.
 
 #include "formspp.h"
 
@@ -15,6 +17,9 @@
 #include <FL/fl_ask.H>
 #include <FL/fl_draw.H>
 #include <FL/x.H>
+#include <X11/keysym.h>
+
+#include <chrono>
 
 namespace {
 
@@ -86,25 +91,40 @@ std::string internal_box_label(const std::string& text)
     return fl_label_verbatim(fl_wrap_text(text, w - box_margin, internal_label_width));
 }
 
-struct typed_ahead_guard {
+// How long a box is up before a key may answer it: about the time a
+// person needs to see that something came up and read a line.
+constexpr std::chrono::milliseconds reading_time{500};
+
+struct unread_keys_guard {
     Fl_Window* box;
+    bool text_entry;  // an input box: keys are its text, Return its answer
     bool mapped;
+    std::chrono::steady_clock::time_point shown;
 };
 
 // X delivers events in the order they happen: a key event read before the
 // box's own MapNotify (or first Expose) was typed before the box was on
 // the screen, whichever window it went to.
-int internal_drop_typed_ahead(void* event, void* data)
+int internal_drop_unread_keys(void* event, void* data)
 {
     const XEvent* e = static_cast<const XEvent*>(event);
-    typed_ahead_guard* guard = static_cast<typed_ahead_guard*>(data);
-    if (guard->mapped) return 0;
-    if ((e->type == MapNotify || e->type == Expose) && guard->box->shown() &&
-        e->xany.window == fl_xid(guard->box)) {
-        guard->mapped = true;
-        return 0;
+    unread_keys_guard* guard = static_cast<unread_keys_guard*>(data);
+    bool key = e->type == KeyPress || e->type == KeyRelease;
+    if (!guard->mapped) {
+        if ((e->type == MapNotify || e->type == Expose) && guard->box->shown() &&
+            e->xany.window == fl_xid(guard->box)) {
+            guard->mapped = true;
+            guard->shown = std::chrono::steady_clock::now();
+            return 0;
+        }
+        return key;
     }
-    return e->type == KeyPress || e->type == KeyRelease;
+    if (!key || std::chrono::steady_clock::now() - guard->shown >= reading_time) return 0;
+    XKeyEvent k = e->xkey;
+    KeySym sym = XLookupKeysym(&k, 0);
+    if (sym == XK_Escape) return 0;
+    if (guard->text_entry) return sym == XK_Return || sym == XK_KP_Enter;
+    return 1;
 }
 
 }  // namespace
@@ -135,12 +155,13 @@ std::string fl_wrap_text(const std::string& text, int max_width,
     }
 }
 
-void fl_show_box(const std::string& text, const std::function<void(const char*)>& show)
+void fl_show_box(const std::string& text, const std::function<void(const char*)>& show,
+                 bool text_entry)
 {
     std::string label = internal_box_label(text);
     // FLTK's one message box, made on first use; every fl_ask call shows it.
-    typed_ahead_guard guard{fl_message_icon()->window(), false};
-    Fl::add_system_handler(internal_drop_typed_ahead, &guard);
+    unread_keys_guard guard{fl_message_icon()->window(), text_entry, false, {}};
+    Fl::add_system_handler(internal_drop_unread_keys, &guard);
     show(label.c_str());
-    Fl::remove_system_handler(internal_drop_typed_ahead);
+    Fl::remove_system_handler(internal_drop_unread_keys);
 }

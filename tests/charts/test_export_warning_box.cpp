@@ -32,7 +32,8 @@ std::string gui_dir() { return std::string(CHARTS_EXAMPLES_DIR) + "/../tests/gui
 std::string gui_wrapper() { return gui_dir() + "/run_gui_test.sh"; }
 
 // Starts a shell that waits for a visible FLTK window other than the host,
-// focuses it and presses Return; its exit status says whether it found one.
+// focuses it and, once it could be read, presses Return; its exit status says
+// whether it found one.
 pid_t start_box_closer(std::string const& host_title)
 {
     std::string script =
@@ -42,7 +43,7 @@ pid_t start_box_closer(std::string const& host_title)
         "  mw=$(xdotool search --onlyvisible --class '^FLTK$' 2>/dev/null | grep -vx \"$host\" | "
         "tail -n1); "
         "  if [ -n \"$mw\" ]; then xdotool mousemove --window \"$mw\" 5 5; "
-        "    xdotool windowfocus \"$mw\" 2>/dev/null; xdotool key Return; exit 0; fi; "
+        "    read_box; xdotool windowfocus \"$mw\" 2>/dev/null; xdotool key Return; exit 0; fi; "
         "  sleep 0.1; "
         "done; exit 3";
     pid_t pid = fork();

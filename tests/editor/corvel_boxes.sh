@@ -6,10 +6,11 @@
 # - "@" in a folder and a file name: the replace question and the error box
 #   of a read-only file show every line, as they do for the same names
 #   without "@" (same height, last line drawn at the same place).
-# - Return typed twice in the Save chooser, 5 or 250 ms apart, on a machine
-#   slow to show the question (slow_map.so holds its window back): the
-#   second Return does not answer the question; a Return once it is up
-#   replaces the file.
+# - Return typed twice in the Save chooser, 20 to 250 ms apart, and 5 ms
+#   apart on a machine slow to show the question (slow_map.so holds its
+#   window back): the second Return does not answer the question, Escape
+#   cancels it at once, and a Return once it could be read replaces the
+#   file. A name typed into an input box at once is kept, its Return held.
 set -u
 corvel=$1
 src=$2
@@ -122,24 +123,40 @@ ask_and_fail me@home/relay@2.cvl
 cmp -s me_home/relay_2.cvl.ink me@home/relay@2.cvl.ink \
   || fail "boxes with @ (height, last text row): $(echo $(cat me@home/relay@2.cvl.ink)) instead of $(echo $(cat me_home/relay_2.cvl.ink))"
 
-# ---- Return typed ahead of the question --------------------------------------------------
+# ---- Return typed twice, before the question could be read --------------------------------
 cp "$src/lamp.cvl" ahead.cvl
 cp ahead.cvl ../ahead.first
-for delay in 5 250; do
+# As a quick hand types it, the question up in a few ms after the first
+# Return; and on a machine slow to show it (held back 800 ms, "slow").
+for gap in 20 100 250 5:slow; do
+  delay=${gap%:slow}
   save_menu
   in_chooser 'save cvl file'
   xdotool type --delay 100 ahe                     # completed to ahead.cvl
   sleep 0.3
-  touch "$flag"                                    # the question comes up 800 ms late
+  [ "$gap" = "$delay" ] || touch "$flag"
   xdotool key --delay "$delay" Return Return
   wait_for 10 chooser_gone 'save cvl file' || fail "chooser still open"
-  wait_for 10 box_shown || fail "no question ($delay ms): the typed Return answered it"
+  wait_for 10 box_shown || fail "no question ($gap ms): the second Return answered it"
   [ ! -e "$flag" ] || fail "the question did not come up late"
-  cmp -s ../ahead.first ahead.cvl || fail "a Return typed $delay ms after the first replaced ahead.cvl"
+  sleep 0.6                                        # a Return would have replaced it by now
+  box_shown || fail "the question went away ($gap ms)"
+  cmp -s ../ahead.first ahead.cvl || fail "a Return typed $gap ms after the first replaced ahead.cvl"
   dismiss_box Escape                               # Cancel
   wait_for 5 no_box || fail "question still open after Cancel"
-  cmp -s ../ahead.first ahead.cvl || fail "ahead.cvl changed ($delay ms)"
+  cmp -s ../ahead.first ahead.cvl || fail "ahead.cvl changed ($gap ms)"
 done
+# Escape cancels at once
+save_menu
+in_chooser 'save cvl file'
+xdotool type --delay 100 ahe
+sleep 0.3; xdotool key Return
+wait_for 10 chooser_gone 'save cvl file' || fail "chooser still open"
+wait_for 10 box_shown || fail "no question before ahead.cvl is replaced"
+xdotool key Escape
+wait_for 1 no_box || fail "Escape did not cancel the question at once"
+cmp -s ../ahead.first ahead.cvl || fail "ahead.cvl changed on Escape"
+# Return, once the question could be read, replaces the file
 save_menu
 in_chooser 'save cvl file'
 xdotool type --delay 100 ahe
@@ -148,6 +165,29 @@ wait_for 10 chooser_gone 'save cvl file' || fail "chooser still open"
 wait_for 10 box_shown || fail "no question before ahead.cvl is replaced"
 dismiss_box Return                                 # Replace, once it is up
 wait_for 5 grep -q '^Name: Zed ' ahead.cvl || fail "Return on the question did not replace ahead.cvl"
+
+# ---- an input box: a name typed at once is its text --------------------------------------
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+file_menu Down Down
+xdotool key Return                                 # Name
+t0=$(now_ms)
+until box_shown; do [ $(($(now_ms) - t0)) -lt 10000 ] || fail "no input box"; done
+t0=$(now_ms)
+b=$(newest_box)
+xdotool windowfocus "$b" 2>/dev/null
+xdotool key ctrl+a; xdotool type --delay 10 Quick; xdotool key Return
+t1=$(now_ms)
+sleep 0.2
+# (only conclusive when the Return came well within the half second)
+if [ $((t1 - t0)) -lt 300 ]; then
+  box_shown || fail "a Return $((t1 - t0)) ms after the input box came up answered it"
+fi
+dismiss_box Return
+wait_for 10 no_box || fail "input box still open"
+save_menu                                          # its own file: no question
+in_chooser 'save cvl file'
+xdotool key ctrl+a; xdotool type --delay 20 "$here/ahead.cvl"; xdotool key Return
+wait_for 5 grep -q '^Name: Quick ' ahead.cvl || fail "the name typed at once was not kept: $(grep '^Name' ahead.cvl)"
 
 file_menu Up Return                                # Quit (saved: asks nothing)
 wait_exit "$pid" 10 || fail "corvel ended with status $?"

@@ -25,6 +25,7 @@ has_boxes() { [ "$(grep -c '^box ' "$out")" -ge "$1" ]; }
 # nth N PREFIX: the N-th box's first line that starts with PREFIX
 nth() { awk -v n="$1" -v p="$2" '/^box / { b++ } b == n && index($0, p) == 1 { print; exit }' "$out"; }
 box_window() { xdotool search --onlyvisible --class '^FLTK$' 2>/dev/null | grep -vx "$M" | tail -n1; }
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
 last_box=
 new_box() { local b; b=$(box_window); [ -n "$b" ] && [ "$b" != "$last_box" ]; }
 # show_of N: waits for the N-th box to be on the screen
@@ -33,10 +34,12 @@ show_of() {
   wait_for 5 new_box || fail "box $1 not shown"
   last_box=$(box_window)
 }
-# press KEYS...: presses KEYS in the box on the screen
+# press KEYS...: presses KEYS in the box on the screen (but Escape, once it
+# could have been read)
 press() {
   xdotool mousemove --window "$last_box" 5 5
   xdotool windowfocus "$last_box" 2>/dev/null
+  [ "$*" = Escape ] || read_box
   xdotool key "$@"
 }
 answer() { show_of "$1"; shift; press "$@"; }
@@ -121,7 +124,17 @@ ahead 1 Return Return
 answer 16 Escape                        # Return typed ahead did not answer Yes
 expect_out "ahead=0"
 ahead 2 Escape
-answer 17 Return                        # Escape typed ahead did not answer No
+# Escape typed ahead did not answer No; a Return at once does not answer
+# Yes either (only conclusive when it came well within the half second)
+show_of 17
+t0=$(now_ms)
+xdotool mousemove --window "$last_box" 5 5 key Return
+t1=$(now_ms)
+sleep 0.2
+if [ $((t1 - t0)) -lt 250 ]; then
+  ! grep -q '^ahead=1' "$out" || fail "a Return $((t1 - t0)) ms after the question came up answered it"
+fi
+press Return
 expect_out "ahead=1"
 wait_exit "$pid" 10 || fail "exit status $?"
 echo "box texts: ok"

@@ -11,7 +11,8 @@ go="$GUI_TEST_DIR/go"
 pid=$!
 expect_out() { wait_for 5 grep -qxF "$1" "$out" || fail "no line '$1' in: $(cat "$out")"; }
 has_boxes() { [ "$(grep -c '^window \[\]' "$out")" -ge "$1" ]; }
-# answer N KEYS...: waits for the N-th box, then presses KEYS in it
+# answer N KEYS...: waits for the N-th box, then presses KEYS in it (Return
+# once it could have been read)
 answer() {
   local n=$1; shift
   wait_for 5 has_boxes "$n" || fail "box $n missing: $(cat "$out")"
@@ -20,12 +21,15 @@ answer() {
   [ -n "$mw" ] || fail "no box window"
   xdotool mousemove --window "$mw" 5 5 sleep 0.05
   xdotool windowfocus "$mw" 2>/dev/null
+  case " $* " in *" Return "*) read_box ;; esac
   xdotool key "$@"
 }
-# type_in N TEXT: replaces the text of the N-th box's field and confirms
+# type_in N TEXT: replaces the text of the N-th box's field at once (typed
+# keys are its text) and confirms once it could have been read
 type_in() {
   answer "$1" Home shift+End
   xdotool type --delay 10 "$2"
+  read_box
   xdotool key Return
 }
 

@@ -64,11 +64,17 @@ expect_pixel() {
     || fail "pixel ($2,$3) is $(pixel "$1" "$2" "$3"), expected $4"
 }
 
-# dismiss_box [KEY]: presses KEY (Return) in the newest modal message box
+# A box takes no key but Escape in its first half second on the screen (a
+# person could not have read it): read_box waits that long, as a user would.
+read_box() { sleep 0.6; }
+
+# dismiss_box [KEY]: presses KEY (Return) in the newest modal message box,
+# once it could have been read
 dismiss_box() {
   local mw
   mw=$(search_visible 10 tail --class '^FLTK$')
   [ -n "$mw" ] || fail "no message box"
+  [ "${1:-Return}" = Escape ] || read_box
   xdotool mousemove --window "$mw" 5 5
   xdotool windowfocus "$mw" 2>/dev/null
   xdotool key "${1:-Return}"
