@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 #include <set>
 #include <sstream>
 #include <iostream>
@@ -11,6 +12,7 @@
 
 #include "Stringpp.h"
 #include "cvl_tpen_fichier.h"
+#include "reserved_words.h"
 
 cvl_tpen_transition* table_transitions_prio = nullptr;
 
@@ -24,6 +26,7 @@ struct strl5_buckets {
     std::vector<std::vector<int>> out, in;
     std::vector<std::string> names;  // the Esterel name of each state
     std::string module;
+    std::map<std::string, std::string> renamed;  // chart names that are keywords
 };
 strl5_buckets current_buckets;
 
@@ -96,7 +99,7 @@ bool is_type_dropped(int model, std::string const& type)
 // and no earlier state has it (case ignored); otherwise the name with every
 // other character made "_", followed by "_" and the state's index, and by
 // "_" and a number while that is taken. Each renaming is reported.
-static std::vector<std::string> strl5_state_names(cvl_tpen_fichier& chart)
+static std::vector<std::string> strl5_state_names(cvl_tpen_fichier& chart, bool report = true)
 {
     int n = chart.nbr_etats();
     cvl_tpen_etat* states = chart.ma_table_etats();
@@ -118,11 +121,170 @@ static std::vector<std::string> strl5_state_names(cvl_tpen_fichier& chart)
         std::string name = base;
         for (int k = 1; !used.insert(downcase(name)).second; k++) name = base + "_" + std::to_string(k);
         names[i] = name;
-        std::cerr << "Esterel export: state \"" << states[i].un_nom() << "\" is named " << name
-                  << std::endl;
+        if (report)
+            std::cerr << "Esterel export: state \"" << states[i].un_nom() << "\" is named "
+                      << name << std::endl;
     }
     return names;
 }
+
+namespace {
+
+bool strl5_keyword(std::string const& s)
+{
+    code_language l = code_language::esterel;
+    std::string k = ignores_case(l) ? downcase(s) : s;
+    for (std::string const& w : reserved_words(l))
+        if ((ignores_case(l) ? downcase(w) : w) == k) return true;
+    return false;
+}
+
+// The words that the chart's trigger reader takes as operators, case
+// included: a name spelt so can never be read as that name in a trigger.
+bool strl5_trigger_operator(std::string const& s)
+{
+    return s == "and" || s == "or" || s == "not" || s == "AND" || s == "OR" || s == "NOT";
+}
+
+// Calls f on every word of a text as the chart's trigger reader cuts it (a
+// run of letters, digits, '@' and '_'), outside double-quoted literals;
+// what f returns takes the word's place.
+template <class F>
+std::string strl5_map_words(std::string const& text, F f)
+{
+    std::string out;
+    size_t i = 0, n = text.size();
+    while (i < n) {
+        size_t j = i + 1;
+        if (text[i] == '"') {
+            size_t e = text.find('"', i + 1);
+            j = e == std::string::npos ? n : e + 1;
+            out.append(text, i, j - i);
+        } else if (est_lc(text[i])) {
+            while (j < n && est_lc(text[j])) ++j;
+            out += f(text.substr(i, j - i));
+        } else {
+            out += text[i];
+        }
+        i = j;
+    }
+    return out;
+}
+
+std::string strl5_rename_words(std::string const& text, std::map<std::string, std::string> const& r)
+{
+    if (r.empty()) return text;
+    return strl5_map_words(text, [&](std::string const& w) {
+        auto f = r.find(w);
+        return f == r.end() ? w : f->second;
+    });
+}
+
+std::string strl5_renamed(std::string const& name, std::map<std::string, std::string> const& r)
+{
+    auto f = r.find(name);
+    return f == r.end() ? name : f->second;
+}
+
+// A module is named in other charts' runs as well: its new name must not
+// depend on the chart, and modules have a name space of their own.
+std::string strl5_module_name(std::string const& m)
+{
+    return strl5_keyword(m) ? m + "_1" : m;
+}
+
+// The signal an action emits: the whole text, or the word before a value
+// in brackets; empty for any other action text.
+std::string strl5_action_signal(std::string const& text)
+{
+    std::string t = trim_white(text);
+    size_t j = 0;
+    while (j < t.size() && est_lc(t[j])) ++j;
+    if (j == 0) return "";
+    size_t k = j;
+    while (k < t.size() && std::isspace(static_cast<unsigned char>(t[k]))) ++k;
+    return (k == t.size() || t[k] == '(') ? t.substr(0, j) : "";
+}
+
+// The chart's names that are Esterel keywords and the names they are
+// written under: new names free of every other name of the chart (its
+// declarations, the words of its texts, its modules) and of the module's
+// own start_ and terminate signals, case ignored. A name that the triggers
+// read as an operator cannot be told apart from it: the reason in refused.
+struct strl5_keyword_names {
+    std::map<std::string, std::string> renamed;
+    std::vector<std::pair<std::string, std::string>> declared;  // kind, name
+    std::string refused;
+};
+
+strl5_keyword_names strl5_rename_keywords(cvl_tpen_fichier& c, std::string const& module)
+{
+    strl5_keyword_names r;
+    std::set<std::string> listed;
+    auto declare = [&](std::string const& kind, std::string const& name) {
+        if (name.empty() || !listed.insert(kind + " " + name).second) return;
+        r.declared.emplace_back(kind, name);
+    };
+    for (std::string const& t : c.table_types()) declare("type", t);
+    for (cvl_declaration_functions const& f : c.table_functions()) declare("function", f.name());
+    for (cvl_declaration_constants const& k : c.table_constants()) declare("constant", k.name());
+    for (auto const& v : c.table_inputs()) declare("input", v.nom());
+    for (auto const& v : c.table_outputs()) declare("output", v.nom());
+    for (auto const& v : c.table_locals()) declare("local", v.nom());
+    for (auto const& v : c.table_sensors()) declare("sensor", v.nom());
+    for (auto const& v : c.table_variables()) declare("variable", v.nom());
+    std::set<std::string> names;
+    for (auto const& d : r.declared) names.insert(d.second);
+    for (std::string const& a : c.table_actions()) {
+        std::string s = strl5_action_signal(a);
+        if (!s.empty() && !names.count(s)) declare("action signal", s);
+    }
+
+    std::vector<std::string> keywords;
+    std::set<std::string> seen;
+    for (auto const& d : r.declared) {
+        if (!strl5_keyword(d.second)) continue;
+        if (strl5_trigger_operator(d.second) && r.refused.empty())
+            r.refused = "Esterel export: " + d.first + " \"" + d.second + "\" is the keyword " +
+                        downcase(d.second) +
+                        ", which the triggers read as an operator: no module written";
+        if (seen.insert(d.second).second) keywords.push_back(d.second);
+    }
+    if (keywords.empty() || !r.refused.empty()) return r;
+
+    naming n{code_language::esterel, "", "", {}, nullptr};
+    auto take = [&](std::string const& w) {
+        n.taken.push_back(w);
+        return w;
+    };
+    for (auto const& d : r.declared) take(d.second);
+    for (std::string const& t : c.table_types()) take(t);
+    for (cvl_declaration_functions const& f : c.table_functions()) {
+        take(f.result());
+        for (std::string const& a : f.arguments()) take(a);
+    }
+    for (cvl_declaration_constants const& k : c.table_constants()) {
+        take(k.typev());
+        strl5_map_words(k.value(), take);
+    }
+    for (auto const* table : {&c.table_inputs(), &c.table_outputs(), &c.table_locals(),
+                              &c.table_sensors(), &c.table_variables()})
+        for (auto const& v : *table) take(v.typev());
+    for (std::string const& a : c.table_actions()) strl5_map_words(a, take);
+    for (int i = 0; i < c.nbr_transitions(); i++)
+        strl5_map_words(c.ma_table_transitions()[i].ma_receptivite(), take);
+    for (auto const& p : c.table_progs_externes()) take(strl5_module_name(p.nom_module()));
+    for (int i = 0; i < c.nbr_etats(); i++)
+        strl5_map_words(c.ma_table_etats()[i].mon_run().renomage(), take);
+    take(strl5_module_name(module));
+    for (std::string const& s : strl5_state_names(c, false)) take("start_" + s);
+    for (int j = 0; j < c.nombre_SC(); j++)
+        take(module + "_ctl" + std::to_string(j) + "_terminate");
+    for (auto const& p : legal_names(n, keywords)) r.renamed[p.first] = p.second;
+    return r;
+}
+
+}  // namespace
 
 bool compare_prio(int i, int j)
 {
@@ -195,18 +357,38 @@ void cvl_declaration_functions::put_strl5(std::ostream& os)
 int cvl_tpen_fichier::put_strl5(std::string const& file, std::string const& module)
 {
     std::ostringstream text;
-    write_strl5(text, module);
+    if (write_strl5(text, module) != 0) return 1;
     return cvl_write_file(file, text.str(), "cvl_tpen_fichier::put_strl5");
 }
 
-void cvl_tpen_fichier::write_strl5(std::ostream& os, std::string const& module)
+int cvl_tpen_fichier::write_strl5(std::ostream& os, std::string const& module)
 {
+    strl5_keyword_names kw = strl5_rename_keywords(*this, module);
+    if (!kw.refused.empty()) {
+        cvl_refuse_file(kw.refused);
+        return 1;
+    }
+    std::string const written_module = strl5_module_name(module);
+    if (written_module != module)
+        std::cerr << "Esterel export: module \"" << module << "\" is named " << written_module
+                  << std::endl;
+    for (auto const& d : kw.declared)
+        if (kw.renamed.count(d.second))
+            std::cerr << "Esterel export: " << d.first << " \"" << d.second << "\" is named "
+                      << kw.renamed[d.second] << std::endl;
+    for (auto const& p : runs_)
+        if (strl5_module_name(p.nom_module()) != p.nom_module())
+            std::cerr << "Esterel export: run \"" << p.nom_module() << "\" is named "
+                      << strl5_module_name(p.nom_module()) << std::endl;
+    auto const& rn = kw.renamed;
+    auto name = [&](std::string const& n) { return strl5_renamed(n, rn); };
+
     int model = mon_modele();
     std::list<std::string> types;
     for (std::string const& t : types_)
-        if (!is_type_dropped(model, t)) types.push_back(t);
+        if (!is_type_dropped(model, t)) types.push_back(name(t));
 
-    os << "module " << module << " : " << std::endl;
+    os << "module " << written_module << " : " << std::endl;
     bool declared = false;
     if (!types.empty()) {
         os << "type ";
@@ -222,7 +404,13 @@ void cvl_tpen_fichier::write_strl5(std::ostream& os, std::string const& module)
     if (!functions_.empty()) {
         os << "function" << std::endl;
         for (size_t i = 0; i < functions_.size(); i++) {
-            functions_[i].put_strl5(os);
+            cvl_declaration_functions f = functions_[i];
+            f.name(name(f.name()));
+            f.result(name(f.result()));
+            std::list<std::string> args;
+            for (std::string const& a : f.arguments()) args.push_back(name(a));
+            f.arguments(args);
+            f.put_strl5(os);
             os << (i + 1 < functions_.size() ? ", " : ";") << std::endl;
         }
         declared = true;
@@ -235,9 +423,13 @@ void cvl_tpen_fichier::write_strl5(std::ostream& os, std::string const& module)
     if (!named.empty()) {
         os << "constant" << std::endl;
         for (size_t i = 0; i < named.size(); i++) {
-            os << "  " << named[i]->name();
-            if (!named[i]->value().empty()) os << " = " << esterel_value(*named[i]);
-            os << " : " << named[i]->typev() << (i + 1 < named.size() ? ", " : ";") << std::endl;
+            cvl_declaration_constants k = *named[i];
+            k.name(name(k.name()));
+            if (k.typev() != "string") k.value(strl5_rename_words(k.value(), rn));
+            k.typev(name(k.typev()));
+            os << "  " << k.name();
+            if (!k.value().empty()) os << " = " << esterel_value(k);
+            os << " : " << k.typev() << (i + 1 < named.size() ? ", " : ";") << std::endl;
         }
         declared = true;
     }
@@ -249,8 +441,8 @@ void cvl_tpen_fichier::write_strl5(std::ostream& os, std::string const& module)
         os << "input" << std::endl;
         for (size_t i = 0; i < inputs_.size(); i++) {
             std::string ty = inputs_[i].typev();
-            os << inputs_[i].nom();
-            if (typed(ty) && !(ty == "bool" && bool_untyped_in)) os << ": " << ty;
+            os << name(inputs_[i].nom());
+            if (typed(ty) && !(ty == "bool" && bool_untyped_in)) os << ": " << name(ty);
             if (i + 1 < inputs_.size()) os << ",";
             os << std::endl;
         }
@@ -260,8 +452,8 @@ void cvl_tpen_fichier::write_strl5(std::ostream& os, std::string const& module)
         os << "output" << std::endl;
         for (size_t i = 0; i < outputs_.size(); i++) {
             std::string ty = outputs_[i].typev();
-            os << outputs_[i].nom();
-            if (typed(ty) && !(ty == "bool" && bool_untyped_out)) os << ": " << ty;
+            os << name(outputs_[i].nom());
+            if (typed(ty) && !(ty == "bool" && bool_untyped_out)) os << ": " << name(ty);
             if (i + 1 < outputs_.size()) os << ",";
             os << std::endl;
         }
@@ -272,13 +464,13 @@ void cvl_tpen_fichier::write_strl5(std::ostream& os, std::string const& module)
     // A chart without states does nothing and ends at once.
     if (locals_.empty() && k == 0) {
         os << "  nothing" << std::endl << "end module" << std::endl << std::endl;
-        return;
+        return 0;
     }
     std::string terminate_prefix = module + "_ctl";
     os << "signal " << std::endl;
     for (size_t i = 0; i < locals_.size(); i++) {
-        os << locals_[i].nom();
-        if (typed(locals_[i].typev())) os << ": " << locals_[i].typev();
+        os << name(locals_[i].nom());
+        if (typed(locals_[i].typev())) os << ": " << name(locals_[i].typev());
         if (i + 1 < locals_.size()) os << ",";
         os << std::endl;
     }
@@ -291,11 +483,12 @@ void cvl_tpen_fichier::write_strl5(std::ostream& os, std::string const& module)
            << "end signal" << std::endl
            << "end module" << std::endl
            << std::endl;
-        return;
+        return 0;
     }
 
     current_buckets.chart = this;
     current_buckets.module = module;
+    current_buckets.renamed = rn;
     current_buckets.names = strl5_state_names(*this);
     std::vector<std::string> const& names = current_buckets.names;
     current_buckets.out.assign(nbr_etats(), {});
@@ -327,7 +520,8 @@ void cvl_tpen_fichier::write_strl5(std::ostream& os, std::string const& module)
         for (int i : initial[j]) {
             cvl_tpen_transition const& t = transitions_[i];
             os << "    emit start_" << names[t.mon_ident_etat_aval()] << ";" << std::endl;
-            for (int a : t.mes_actions()) os << "             emit " << action(a) << ";" << std::endl;
+            for (int a : t.mes_actions())
+                os << "             emit " << strl5_rename_words(action(a), rn) << ";" << std::endl;
         }
         if (initial[j].empty())
             cvl_export_warning(k == 1 ? "WARNING: No initial transition found!\n\nEsterel code "
@@ -352,6 +546,7 @@ void cvl_tpen_fichier::write_strl5(std::ostream& os, std::string const& module)
     os << "]" << std::endl;
     os << "end signal" << std::endl << "end module" << std::endl << std::endl;
     current_buckets = strl5_buckets();
+    return 0;
 }
 
 void cvl_tpen_fichier::put_strl5_handling_star(std::ostream& os, int s, int component)
@@ -364,6 +559,12 @@ void cvl_tpen_fichier::put_strl5_handling_star(std::ostream& os, int s, int comp
     if (!inside) own_names = strl5_state_names(*this);
     std::vector<std::string> const& names = inside ? current_buckets.names : own_names;
     std::string module = inside ? current_buckets.module : mon_nom_module();
+    std::map<std::string, std::string> const rn =
+        inside ? current_buckets.renamed : strl5_rename_keywords(*this, module).renamed;
+    auto action_text = [&](int a) { return strl5_rename_words(action(a), rn); };
+    auto trigger = [&](int i) {
+        return strl5_recept(strl5_rename_words(transitions_[i].ma_receptivite(), rn));
+    };
     // The transitions touching s, in table order.
     std::vector<int> touching;
     if (inside) {
@@ -417,12 +618,11 @@ void cvl_tpen_fichier::put_strl5_handling_star(std::ostream& os, int s, int comp
     bool runs = run != -1 && run >= 0 && run < nbr_progs_externes();
     auto run_part = [&]() {
         for (size_t i = 0; i < suspends.size(); i++) os << "          suspend" << std::endl;
-        os << "            run " << runs_[run].nom_module();
-        if (!e.mon_run().renomage().empty()) os << "[signal " << e.mon_run().renomage() << "]";
+        os << "            run " << strl5_module_name(runs_[run].nom_module());
+        if (!e.mon_run().renomage().empty())
+            os << "[signal " << strl5_rename_words(e.mon_run().renomage(), rn) << "]";
         os << std::endl;
-        for (int i : suspends)
-            os << "          when immediate " << strl5_recept(transitions_[i].ma_receptivite())
-               << std::endl;
+        for (int i : suspends) os << "          when immediate " << trigger(i) << std::endl;
     };
     if (!e.mes_actions().empty() || final_state) {
         for (size_t i = 0; i < suspends.size(); i++) os << "             suspend" << std::endl;
@@ -430,7 +630,7 @@ void cvl_tpen_fichier::put_strl5_handling_star(std::ostream& os, int s, int comp
         bool first = true;
         for (int a : e.mes_actions()) {
             if (!first) os << "             ;" << std::endl;
-            os << "                   emit " << action(a) << std::endl;
+            os << "                   emit " << action_text(a) << std::endl;
             first = false;
         }
         if (final_state) {
@@ -438,9 +638,7 @@ void cvl_tpen_fichier::put_strl5_handling_star(std::ostream& os, int s, int comp
             os << "             emit " << terminate << std::endl;
         }
         os << "               each tick" << std::endl;
-        for (int i : suspends)
-            os << "             when immediate " << strl5_recept(transitions_[i].ma_receptivite())
-               << std::endl;
+        for (int i : suspends) os << "             when immediate " << trigger(i) << std::endl;
         if (runs) {
             os << "               ||" << std::endl;
             run_part();
@@ -454,15 +652,15 @@ void cvl_tpen_fichier::put_strl5_handling_star(std::ostream& os, int s, int comp
     if (terms.size() == 1) {
         cvl_tpen_transition const& t = transitions_[terms.front()];
         os << "          ;" << std::endl;
-        for (int a : t.mes_actions()) os << "             emit " << action(a) << ";" << std::endl;
+        for (int a : t.mes_actions()) os << "             emit " << action_text(a) << ";" << std::endl;
         start_of(t);
     }
     auto cases = [&](std::list<int> const& l) {
         os << "          when" << std::endl;
         for (int i : l) {
             cvl_tpen_transition const& t = transitions_[i];
-            os << "             case " << strl5_recept(t.ma_receptivite()) << " do" << std::endl;
-            for (int a : t.mes_actions()) os << "             emit " << action(a) << ";" << std::endl;
+            os << "             case " << trigger(i) << " do" << std::endl;
+            for (int a : t.mes_actions()) os << "             emit " << action_text(a) << ";" << std::endl;
             start_of(t);
         }
     };

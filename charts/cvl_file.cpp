@@ -24,3 +24,10 @@ int cvl_write_file(std::string const& file, std::string const& data, std::string
     std::cerr << "ERROR in " << who << ": cannot write " << file << ": " << last_error << std::endl;
     return 1;
 }
+
+int cvl_refuse_file(std::string const& reason)
+{
+    last_error = reason;
+    std::cerr << reason << std::endl;
+    return 1;
+}

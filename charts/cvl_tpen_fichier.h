@@ -407,9 +407,11 @@ class cvl_tpen_fichier {
                                     int* action_flags);
   // The three exports return 0 when the file was written, 1 when it could
   // not be (the reason is on stderr); an existing file is replaced only by
-  // a complete new one. The write_ forms write the same text to a stream.
+  // a complete new one. The write_ forms write the same text to a stream;
+  // write_strl5 returns 1 and writes nothing when the chart has a name that
+  // its module cannot take (the reason is on stderr), else 0.
   int put_strl5(std::string const& file, std::string const& module);
-  void write_strl5(std::ostream& os, std::string const& module);
+  int write_strl5(std::ostream& os, std::string const& module);
   void put_strl5_handling_star(std::ostream& os, int state, int component);
   std::list<int> sort_transitions_list(std::list<int> const& l);
   int put_xfig(std::string const& file, std::string const& module);
@@ -483,6 +485,9 @@ std::vector<long long> cvl_priority_ranks(std::vector<int> const& priorities);
 // naming who on stderr, and the reason in cvl_write_error().
 int cvl_write_file(std::string const& file, std::string const& data, std::string const& who);
 std::string const& cvl_write_error();
+// A file its writer will not write: the reason on stderr and in
+// cvl_write_error(); returns 1.
+int cvl_refuse_file(std::string const& reason);
 
 // Where export warnings go: -1 (default) a modal message box when the
 // program shows a window, else the standard error stream (batch use);

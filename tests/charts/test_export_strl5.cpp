@@ -8,6 +8,7 @@
 #include <regex>
 #include <set>
 
+#include "../forest/language_keywords.h"
 #include "cvl_tpen_fichier.h"
 #include "export_test_util.h"
 
@@ -30,7 +31,8 @@ std::string export_strl5(cvl_tpen_fichier& c, std::string const& module = "M")
 // ... end present, loop ... end loop or each, signal ... in ... end signal,
 // suspend ... when); the module ends with "end module". Every signal that
 // is emitted or tested is declared in scope, and no two declared names
-// differ only by case.
+// differ only by case. No reserved word of Esterel v5 (case ignored) stands
+// as a name, nor in an expression but as one of its operators.
 class strl5_checker {
  public:
     explicit strl5_checker(std::string const& text) { tokenize(text); }
@@ -105,15 +107,24 @@ class strl5_checker {
         next();
         return true;
     }
+    static bool keyword(std::string const& t)
+    {
+        static const std::set<std::string> words(language_keywords::esterel_words.begin(),
+                                                 language_keywords::esterel_words.end());
+        return words.count(lower(t)) != 0;
+    }
     static bool identifier(std::string const& t)
     {
         static const std::regex id("^[A-Za-z][A-Za-z0-9_]*$");
-        static const std::set<std::string> keywords = {
-            "module", "end", "input", "output", "signal", "in", "loop", "each", "present",
-            "then", "else", "abort", "weak", "when", "case", "do", "suspend", "immediate",
-            "emit", "halt", "pause", "nothing", "run", "type", "function", "constant", "and",
-            "or", "not"};
-        return std::regex_match(t, id) && !keywords.count(t);
+        return std::regex_match(t, id) && !keyword(t);
+    }
+    // A token of a signal expression (ops: of a trigger) or of a value.
+    static void expression_token(std::string const& t, bool signals)
+    {
+        static const std::set<std::string> ops = {"and", "or", "not", "immediate", "pre", "tick"};
+        static const std::set<std::string> values = {"and", "or", "not", "pre", "mod", "true", "false"};
+        if (keyword(t) && !(signals ? ops : values).count(lower(t)))
+            throw "keyword \"" + t + "\" in an expression";
     }
     std::string ident()
     {
@@ -207,7 +218,7 @@ class strl5_checker {
             // An action text that is not a signal, with or without a value
             // (an assignment, say), is the chart's own business.
             if (line(pos_) == l && !at(";") && !at("(")) {
-                while (line(pos_) == l && !(at(";") && line(pos_ + 1) != l)) next();
+                while (line(pos_) == l && !(at(";") && line(pos_ + 1) != l)) expression_token(next(), false);
                 return;
             }
             use(s);
@@ -216,6 +227,7 @@ class strl5_checker {
                 while (depth > 0) {
                     std::string t = next();
                     if (t == "<end>") throw std::string("unclosed emit value");
+                    expression_token(t, false);
                     depth += t == "(" ? 1 : (t == ")" ? -1 : 0);
                 }
             }
@@ -283,7 +295,8 @@ class strl5_checker {
         if (accept("run")) {
             ident();
             if (accept("[")) {
-                while (!at("]") && !at("<end>")) next();
+                expect("signal");
+                while (!at("]") && !at("<end>")) expression_token(next(), false);
                 expect("]");
             }
             return;
@@ -304,6 +317,7 @@ class strl5_checker {
             depth += (t == "[" || t == "(") ? 1 : ((t == "]" || t == ")") ? -1 : 0);
             if (depth < 0) throw std::string("unbalanced brackets in an expression");
             if (identifier(t)) use(t);
+            expression_token(t, true);
         }
         if (depth != 0) throw std::string("unbalanced brackets in an expression");
         if (pos_ == start) throw std::string("empty signal expression");
@@ -581,6 +595,11 @@ TEST(Strl5Export, CheckerFindsTheFaultsItIsFor)
         {"quillet constant", with(";\nsignal", ";\nConstant\n  integer N:=\"10\";\nsignal")},
         {"signal out of scope", with("end signal\n", "end signal;\nemit s\n")},
         {"empty type", with("output\no\n", "output\no: \n")},
+        {"keyword as an input", with("input\na\n", "input\nTimeout\n")},
+        {"keyword as a local", with("  s\nin", "  s, loop\nin")},
+        {"keyword in a case", with("case a do", "case a or timeout do")},
+        {"keyword emitted", with("emit o;", "emit sustain;")},
+        {"keyword in a value", with("emit o;", "emit o(exit);")},
     };
     for (bad const& b : cases) EXPECT_NE(strl5_checker(b.text).check(), "") << b.what << "\n" << b.text;
 }
@@ -827,5 +846,127 @@ TEST(Strl5Export, EveryTestChartIsWellFormed)
         testing::internal::GetCapturedStderr();
         expect_well_formed_strl5(text, name);
         delete b;
+    }
+}
+
+namespace {
+
+// The keywords this exporter writes itself in the keyword fixture's module.
+const std::set<std::string> strl5_layout_words = {
+    "module", "type", "function", "constant", "input", "output", "signal", "in", "weak",
+    "abort", "loop", "present", "then", "else", "end", "pause", "emit", "each", "tick",
+    "when", "case", "do", "suspend", "immediate", "run", "and", "or", "not"};
+
+}  // namespace
+
+TEST(Strl5Export, KeywordNamesAreWrittenUnderFreeNamesEverywhere)
+{
+    // The batch fixture: a type, a function, a constant, inputs, outputs,
+    // locals, a sensor, a variable and a run module named after reserved
+    // words, in declarations, triggers, actions, values and a run renaming;
+    // timeout_1 is taken by the chart itself.
+    temp_dir d;
+    std::string src = std::string(CHARTS_CORVEL_FIXTURES_DIR) + "/";
+    charttest::write_file(d.file("keywords.cvl"), read_file(src + "keywords.cvl"));
+    charttest::Load l = charttest::load(d.file("keywords.cvl"));
+    ASSERT_NE(l.chart, nullptr) << l.err;
+    testing::internal::CaptureStderr();
+    std::string text = export_strl5(*l.chart, l.chart->mon_nom_module());
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err,
+              "Esterel export: type \"trap\" is named trap_1\n"
+              "Esterel export: function \"every\" is named every_1\n"
+              "Esterel export: constant \"exit\" is named exit_1\n"
+              "Esterel export: input \"timeout\" is named timeout_2\n"
+              "Esterel export: input \"loop\" is named loop_1\n"
+              "Esterel export: input \"In\" is named In_1\n"
+              "Esterel export: input \"immediate\" is named immediate_1\n"
+              "Esterel export: input \"tick\" is named tick_1\n"
+              "Esterel export: input \"pre\" is named pre_1\n"
+              "Esterel export: output \"emit\" is named emit_1\n"
+              "Esterel export: output \"sustain\" is named sustain_1\n"
+              "Esterel export: output \"present\" is named present_1\n"
+              "Esterel export: local \"signal\" is named signal_1\n"
+              "Esterel export: local \"halt\" is named halt_1\n"
+              "Esterel export: sensor \"repeat\" is named repeat_1\n"
+              "Esterel export: variable \"var\" is named var_1\n"
+              "Esterel export: run \"task\" is named task_1\n");
+    // Against the published reserved words: every renamed name stands in
+    // the text, none is a keyword, and the names kept stay as they were.
+    std::vector<std::pair<std::string, std::string>> written;
+    static const std::regex said("\"([^\"]*)\" is named (\\S+)");
+    for (std::sregex_iterator it(err.begin(), err.end(), said), end; it != end; ++it)
+        written.emplace_back((*it)[1], (*it)[2]);
+    for (std::string kept : {"Words", "timeout_1", "label", "integer", "done"}) written.emplace_back(kept, kept);
+    language_keywords::check_keywords(text, written, language_keywords::esterel_words,
+                                      strl5_layout_words, true);
+    // Each use of a signal is declared under the same new name; the module
+    // is the one corvel writes in batch.
+    expect_well_formed_strl5(text, "keyword names");
+    EXPECT_EQ(text, read_file(src + "expected/keywords.strl"));
+}
+
+TEST(Strl5Export, OnlyWholeNamesOfTheChartAreRenamed)
+{
+    // Words as the trigger reader cuts them, case included; quoted texts
+    // and the operators of the triggers are left alone.
+    cvl_tpen_fichier c = chart_ab(3);
+    add_signal(c, 'i', "loop");
+    add_signal(c, 'i', "Loop");
+    add_signal(c, 'i', "And");
+    add_signal(c, 'o', "o");
+    c.def_table_actions({"o(loop)", "o(loops + xloop + loop@x + loop_ + Loop)", "o(\"loop\" + loop)"});
+    int s = add_state(c, "S", 0, 0, 1, {0});
+    add_trans(c, -1, s, "");
+    add_trans(c, s, s, "<1> #loop and not And", 1, {1});
+    add_trans(c, s, s, "a AND Loop", 0, {2});
+    testing::internal::CaptureStderr();
+    std::string text = export_strl5(c);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Esterel export: input \"loop\" is named loop_1\n"
+              "Esterel export: input \"Loop\" is named Loop_2\n"
+              "Esterel export: input \"And\" is named And_1\n");
+    for (std::string line : {"loop_1,\nLoop_2,\nAnd_1\n;\n", "emit o(loop_1)\n",
+                             "case [immediate loop_1 and not And_1] do\n"
+                             "             emit o(loops + xloop + loop@x + loop_ + Loop_2);\n",
+                             "case [a AND Loop_2] do\n             emit o(\"loop\" + loop_1);\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+}
+
+TEST(Strl5Export, ANameTheTriggersReadAsAnOperatorRefusesTheExport)
+{
+    // The trigger reader takes these words for its operators, and Esterel's
+    // values for its own: no renaming can tell the name from the operator.
+    struct refusal {
+        char which;  // i, o, l a signal; t a type; a an action's signal
+        std::string name, said;
+    } const cases[] = {
+        {'i', "and", "input \"and\" is the keyword and"},
+        {'o', "OR", "output \"OR\" is the keyword or"},
+        {'l', "not", "local \"not\" is the keyword not"},
+        {'t', "NOT", "type \"NOT\" is the keyword not"},
+        {'a', "or", "action signal \"or\" is the keyword or"},
+    };
+    for (refusal const& r : cases) {
+        cvl_tpen_fichier c = chart_ab(3);
+        add_signal(c, 'i', "timeout");
+        if (r.which == 't') c.add_type(r.name);
+        else if (r.which == 'a') add_action(c, r.name + "(1)");
+        else add_signal(c, r.which, r.name);
+        add_trans(c, -1, add_state(c, "S"), "");
+        temp_dir d;
+        charttest::write_file(d.file("m.strl"), "old\n");
+        std::string line =
+            "Esterel export: " + r.said + ", which the triggers read as an operator: no module written";
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(c.put_strl5(d.file("m.strl"), "M"), 1) << r.name;
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), line + "\n");
+        EXPECT_EQ(cvl_write_error(), line);
+        EXPECT_EQ(read_file(d.file("m.strl")), "old\n");
+        std::ostringstream os;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(c.write_strl5(os, "M"), 1);
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(os.str(), "");
     }
 }

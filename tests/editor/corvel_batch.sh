@@ -109,6 +109,39 @@ expect_rc blank 0
 expect_out blank "reading blank/lamp.cvl\ngeneration of blank/lamp.strl\n"
 same "$src/expected/lamp.strl" blank/lamp.strl
 
+# Names that are Esterel keywords (one of each kind in the fixture) are
+# written under free names, the same way everywhere, each renaming said.
+cp "$src/keywords.cvl" keywords.cvl
+run keywords keywords.cvl -esterel
+expect_rc keywords 0
+expect_out keywords "reading keywords.cvl\ngeneration of keywords.strl\n"
+same "$src/expected/keywords.strl" keywords.strl
+grep -qx 'Esterel export: input "timeout" is named timeout_2' keywords.err || fail "keywords: $(cat keywords.err)"
+[ "$(grep -c '^Esterel export: [a-z ]* "[A-Za-z]*" is named [A-Za-z]*_[12]$' keywords.err)" = 17 ] \
+  || fail "keywords: renamings said: $(cat keywords.err)"
+
+# The example's timeout, in its declaration and both triggers.
+cp "$src/../../../examples/traffic.cvl" traffic.cvl
+run traffic traffic.cvl -esterel
+expect_rc traffic 0
+expect_err traffic 'Esterel export: input "timeout" is named timeout_1\n'
+grep -qw timeout traffic.strl && fail "traffic: timeout left in traffic.strl"
+grep -qx 'timeout_1' traffic.strl || fail "traffic: timeout_1 not declared"
+[ "$(grep -cx '             case timeout_1 do' traffic.strl)" = 2 ] || fail "traffic: triggers not renamed"
+
+# A name that the triggers read as an operator cannot be renamed: the
+# Esterel export is refused with its reason, the old module stays, the
+# other exports are written.
+sed 's/^count: integer$/count: integer,\nor: pure/' "$src/lamp.cvl" >refuse.cvl
+grep -qx 'or: pure' refuse.cvl || fail "refuse: fixture not built"
+echo "old strl" >refuse.strl
+run refuse refuse.cvl -xfig -esterel -ql
+expect_rc refuse 1
+expect_out refuse "reading refuse.cvl\ngeneration of refuse.fig\ngeneration of refuse.ql\n"
+expect_err refuse 'Esterel export: output "or" is the keyword or, which the triggers read as an operator: no module written\nERROR: cannot write the file refuse.strl\n'
+[ "$(cat refuse.strl)" = "old strl" ] || fail "refuse: refuse.strl changed"
+[ -s refuse.fig ] && [ -s refuse.ql ] || fail "refuse: the other exports were not written"
+
 # A file that cannot be written: reported, no "generation of" line for
 # it, status 1; the other exports are still written.
 mkdir lamp.fig

@@ -313,6 +313,45 @@ TEST(Editeur, SaveUnderATypedNamePutsTheCompanionBesideTheChartFile)
     }
 }
 
+// Save writes a SyncCharts chart's module through the batch export: a
+// keyword name under a free name; a name the triggers read as an operator
+// refused in a box, the old module kept, the chart itself saved.
+TEST(Editeur, SaveWritesTheEsterelModuleWithoutKeywordNames)
+{
+    struct Case {
+        std::string input, strl, box;
+    } const cases[] = {
+        {"timeout", "input\ntimeout_1\n;\n", ""},
+        {"not", "old\n", "input \"not\" is the keyword not, which the triggers read as an operator"},
+    };
+    Ticking ticking;
+    for (Case const& c : cases) {
+        TempDir dir;
+        std::string text = kind_of(lamp, "synccharts_model");
+        text.replace(text.find("press"), 5, c.input);
+        std::string chart = dir.file("k.cvl");
+        write_file(chart, text);
+        write_file(dir.file("k.strl"), "old\n");
+        int argc = 1;
+        OFD_editeur editor(argc, arguments, "3.4.2");
+        std::vector<std::string> boxes;
+        Script s({pick(editor, item_save), choose("save cvl file", dir.file("k")),
+                  answer_boxes(&boxes, "Close"), pick(editor, item_quit)});
+        editor.activation(&chart[0]);
+        EXPECT_TRUE(s.finished()) << c.input;
+        EXPECT_NE(read_file(dir.file("k.strl")).find(c.strl), std::string::npos) << read_file(dir.file("k.strl"));
+        EXPECT_NE(read_file(chart).find(c.input + ": pure"), std::string::npos);
+        if (c.box.empty()) {
+            EXPECT_TRUE(boxes.empty()) << ::testing::PrintToString(boxes);
+        } else {
+            ASSERT_EQ(boxes.size(), 1u) << ::testing::PrintToString(boxes);
+            EXPECT_NE(boxes[0].find("ERROR: cannot write the file " + dir.file("k.strl")), std::string::npos) << boxes[0];
+            EXPECT_NE(boxes[0].find(c.box), std::string::npos) << boxes[0];
+        }
+        OFD_PROG_form::chart_directory = ".";
+    }
+}
+
 // The unsaved-work question's Save for a new chart: the chooser, then the
 // same files as File > Save.
 TEST(Editeur, UnsavedWorkQuestionSavesANewChartUnderADottedName)
