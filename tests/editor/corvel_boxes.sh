@@ -146,28 +146,24 @@ for gap in 20 100 250 5:slow; do
   wait_for 5 no_box || fail "question still open after Cancel"
   cmp -s ../ahead.first ahead.cvl || fail "ahead.cvl changed ($gap ms)"
 done
-# Escape cancels at once
-save_menu
-in_chooser 'save cvl file'
-xdotool type --delay 100 ahe
-sleep 0.3; xdotool key Return
-wait_for 10 chooser_gone 'save cvl file' || fail "chooser still open"
-wait_for 10 box_shown || fail "no question before ahead.cvl is replaced"
-xdotool key Escape
+# ask_ahead: Save to ahead.cvl, with one Return, until the question is up
+ask_ahead() {
+  save_menu
+  in_chooser 'save cvl file'
+  xdotool type --delay 100 ahe
+  sleep 0.3; xdotool key Return
+  wait_for 10 chooser_gone 'save cvl file' || fail "chooser still open"
+  wait_for 10 box_shown || fail "no question before ahead.cvl is replaced"
+}
+ask_ahead
+xdotool key Escape                                 # cancels at once
 wait_for 1 no_box || fail "Escape did not cancel the question at once"
 cmp -s ../ahead.first ahead.cvl || fail "ahead.cvl changed on Escape"
-# Return, once the question could be read, replaces the file
-save_menu
-in_chooser 'save cvl file'
-xdotool type --delay 100 ahe
-sleep 0.3; xdotool key Return
-wait_for 10 chooser_gone 'save cvl file' || fail "chooser still open"
-wait_for 10 box_shown || fail "no question before ahead.cvl is replaced"
-dismiss_box Return                                 # Replace, once it is up
+ask_ahead
+dismiss_box Return                                 # Replace, once it could be read
 wait_for 5 grep -q '^Name: Zed ' ahead.cvl || fail "Return on the question did not replace ahead.cvl"
 
 # ---- an input box: a name typed at once is its text --------------------------------------
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
 file_menu Down Down
 xdotool key Return                                 # Name
 t0=$(now_ms)

@@ -25,7 +25,6 @@ has_boxes() { [ "$(grep -c '^box ' "$out")" -ge "$1" ]; }
 # nth N PREFIX: the N-th box's first line that starts with PREFIX
 nth() { awk -v n="$1" -v p="$2" '/^box / { b++ } b == n && index($0, p) == 1 { print; exit }' "$out"; }
 box_window() { xdotool search --onlyvisible --class '^FLTK$' 2>/dev/null | grep -vx "$M" | tail -n1; }
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
 last_box=
 new_box() { local b; b=$(box_window); [ -n "$b" ] && [ "$b" != "$last_box" ]; }
 # show_of N: waits for the N-th box to be on the screen

@@ -64,6 +64,9 @@ expect_pixel() {
     || fail "pixel ($2,$3) is $(pixel "$1" "$2" "$3"), expected $4"
 }
 
+# now_ms: the clock in milliseconds
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
 # A box takes no key but Escape in its first half second on the screen (a
 # person could not have read it): read_box waits that long, as a user would.
 read_box() { sleep 0.6; }
