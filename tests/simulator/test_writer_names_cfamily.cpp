@@ -327,12 +327,16 @@ TEST_F(CFamilyWriterNames, ArduinoSketchesKeepClearOfTheCoresPublishedNames)
         cmd += (cmd.empty() ? "" : " && ") + std::string("avr-g++ -c -Os -std=gnu++11 -mmcu=atmega328p ") +
                "-DF_CPU=16000000L -DARDUINO=10807 -DARDUINO_AVR_UNO -DARDUINO_ARCH_AVR -I" + core +
                "/cores/arduino -I" + core + "/variants/standard -include Arduino.h -o " + s + ".o " + s + ".ino.cpp";
+    // A folder of their own: "-include" looks in the working folder first,
+    // where the stand-in lies.
+    const std::string uno = dir + "/uno";
+    ASSERT_TRUE(std::filesystem::create_directory(uno));
     for (const std::string& s : sketches) {
         std::string text = slurp(dir + "/" + s + ".cpp");
-        spit(dir + "/" + s + ".ino.cpp", text.substr(text.find('\n') + 1));
+        spit(uno + "/" + s + ".ino.cpp", text.substr(text.find('\n') + 1));
     }
     std::string out;
-    EXPECT_EQ(run(dir, cmd, out), 0) << out.substr(0, 4000);
+    EXPECT_EQ(run(uno, cmd, out), 0) << out.substr(0, 4000);
 }
 
 // A module name that the written code gives to something else: a member of
