@@ -336,7 +336,8 @@ void Bddexpressionwood::Put_basic_doc(std::ostream& os, int opt)
 void Bddexpressionwood::Put_systemc(std::ostream& os, int opt)
 {
     if (!writable_forest("Put_systemc")) return;
-    // The text stands in a module that includes <systemc.h>: its macros too.
+    // The text stands in a module that includes <systemc.h>: its macros and
+    // g++'s own names too.
     reserved_names r;
     const std::vector<std::string>& macros = visible_names(c_family_output::systemc);
     r.extra.assign(macros.begin(), macros.end());

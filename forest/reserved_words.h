@@ -59,9 +59,10 @@ renaming legal_names_in_forms(const naming& n, const std::vector<std::string>& n
 
 // Names a C-family output sees beside its language's keywords, which a
 // name it declares must not be: the macros of the compiler and of what the
-// output includes (C, SystemC), and for an Arduino sketch also the names
-// that the core declares in the sketch's scope. From the tools themselves
-// (scripts/reserved_cfamily.sh). systemc_globals: the names that a class
+// output includes (C, SystemC), what the compiler itself reserves in its
+// default GNU mode (asm, typeof, namespace std), and for an Arduino sketch
+// also the names that the core declares in the sketch's scope, its classes
+// among them. From the tools themselves (scripts/reserved_cfamily.sh). systemc_globals: the names that a class
 // in the global scope, as the SystemC module's, cannot take beside
 // <systemc.h>.
 enum class c_family_output { c, systemc, arduino, systemc_globals };

@@ -80,12 +80,17 @@ TEST(CFamilyForestNames, CTextOfForestNamedWithEveryPredefinedMacroCompiles)
     std::vector<std::string> names = macros_of("gcc -dM -E -x c - </dev/null");
     ASSERT_GT(names.size(), 100u);
     names.push_back("count");  // a legal name among them
+    // gcc's default is GNU C: asm and typeof are keywords there; and
+    // macros it defines without listing them.
+    const char* const gnu[] = {"asm", "typeof", "__LINE__", "__COUNTER__"};
+    names.insert(names.end(), std::begin(gnu), std::end(gnu));
     named_forest f(names);
     std::ostringstream code;
     std::list<std::string> none;
     auto w = written(names, [&] { f.wood->Put_c(code, "node", none); });
     EXPECT_EQ(w["count"], "count");
     EXPECT_NE(w["__STDC__"], "__STDC__");
+    for (const char* g : gnu) EXPECT_NE(w[g], g);
     std::ostringstream prog;
     prog << "int in0;\nint node[" << f.node_count() << "];\n";
     for (const std::string& s : names) prog << "int " << w[s] << ";\n";
@@ -94,7 +99,10 @@ TEST(CFamilyForestNames, CTextOfForestNamedWithEveryPredefinedMacroCompiles)
     ASSERT_TRUE(d.ok());
     d.write("f.c", prog.str());
     std::string out;
-    EXPECT_EQ(d.run("gcc -std=c99 -Wall -Wextra -Werror -o f f.c && ./f", &out), 0) << out;
+    EXPECT_EQ(d.run("gcc -std=c99 -Wall -Wextra -Werror -o f f.c && ./f && gcc -Wall -Wextra -Werror -fsyntax-only f.c",
+                    &out),
+              0)
+        << out;
 }
 
 TEST(CFamilyForestNames, SystemCTextOfForestNamedWithEveryMacroOfSystemcHCompiles)
@@ -104,6 +112,13 @@ TEST(CFamilyForestNames, SystemCTextOfForestNamedWithEveryMacroOfSystemcHCompile
     std::vector<std::string> names =
         macros_of("echo \"#include <systemc.h>\" | g++ -std=c++17 -dM -E -x c++ -");
     ASSERT_GT(names.size(), 1000u);
+    // Plain g++ is GNU C++: more macros (linux, unix; i386 with -m32) and
+    // the keyword typeof.
+    std::set<std::string> strict(names.begin(), names.end());
+    for (const std::string& g : macros_of("echo \"#include <systemc.h>\" | g++ -dM -E -x c++ -"))
+        if (strict.count(g) == 0) names.push_back(g);
+    const char* const gnu[] = {"linux", "unix", "i386", "typeof"};
+    for (const char* g : {"i386", "typeof"}) names.push_back(g);
     names.push_back("sensitive_pos");  // no macro: kept
     named_forest f(names);
     std::ostringstream code;
@@ -111,6 +126,7 @@ TEST(CFamilyForestNames, SystemCTextOfForestNamedWithEveryMacroOfSystemcHCompile
     EXPECT_EQ(w["sensitive_pos"], "sensitive_pos");
     EXPECT_NE(w["EOF"], "EOF");
     EXPECT_NE(w["NULL"], "NULL");
+    for (const char* g : gnu) EXPECT_NE(w[g], g);
     std::ostringstream prog;
     prog << "#include <systemc.h>\nstruct forest {\n  bool in0;\n";
     for (const std::string& s : names) prog << "  bool " << w[s] << ";\n";
@@ -119,7 +135,8 @@ TEST(CFamilyForestNames, SystemCTextOfForestNamedWithEveryMacroOfSystemcHCompile
     ASSERT_TRUE(d.ok());
     d.write("f.cpp", prog.str());
     std::string out;
-    EXPECT_EQ(d.run("g++ -std=c++17 -fsyntax-only f.cpp", &out), 0) << out.substr(0, 4000);
+    EXPECT_EQ(d.run("g++ -std=c++17 -fsyntax-only f.cpp && g++ -fsyntax-only f.cpp", &out), 0)
+        << out.substr(0, 4000);
 }
 
 TEST(CFamilyForestNames, CSharpTextOfWordsMcsRefusesCompiles)

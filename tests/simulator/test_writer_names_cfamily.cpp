@@ -55,6 +55,25 @@ circuit_text seen_names()
     return c;
 }
 
+// What g++ reserves in its default GNU mode and not under -std=c++17: the
+// macros linux and unix (i386 with -m32) and the keyword typeof.
+const char* const gnu_names[] = {"linux", "unix", "i386", "typeof"};
+
+// The GNU names turned by k through the roles input, latch, output and
+// node.
+circuit_text gnu_roles(size_t k)
+{
+    auto n = [k](size_t i) { return std::string(gnu_names[(k + i) % 4]); };
+    circuit_text c;
+    c.inputs = {n(0)};
+    c.latches = {{"next", n(1)}};
+    c.init = {1};
+    c.outputs = {n(2)};
+    c.locals = {n(3)};
+    c.equations = {{n(3), n(0) + " xor " + n(1)}, {"next", n(3)}, {n(2), n(1) + " | " + n(3)}};
+    return c;
+}
+
 // Legal names only, where a plain name is another's under the prefix of
 // module M: the input M_a beside the latch a, the output M_b beside the
 // input b.
@@ -129,10 +148,11 @@ TEST_F(CFamilyWriterNames, COutputsCompileWithEveryPredefinedMacroUnderTheirPref
         << out.substr(0, 4000);
 }
 
-// SystemC: members and locals under every macro of <systemc.h>, the
-// macros' own list, the class's include guard and the names the class's
-// text and SystemC's macros use. Both modules in one program, linked and
-// run over a few cycles.
+// SystemC: members and locals under every macro of <systemc.h> (under
+// -std=c++17 and g++'s default GNU mode), the macros' own list, the GNU
+// names in every role, the class's include guard and the names the class's
+// text and SystemC's macros use. All modules in one program, linked and
+// run over a few cycles; read by plain g++ as well.
 TEST_F(CFamilyWriterNames, SystemCOutputsBuildAndRunWithEveryMacroOfSystemcH)
 {
     if (!have("g++") || !std::filesystem::exists("/usr/include/systemc.h"))
@@ -140,35 +160,47 @@ TEST_F(CFamilyWriterNames, SystemCOutputsBuildAndRunWithEveryMacroOfSystemcH)
     std::vector<std::string> macros =
         macros_of(dir, "echo '#include <systemc.h>' | g++ -std=c++17 -dM -E -x c++ -");
     ASSERT_GT(macros.size(), 1000u);
-    std::ostringstream m, body;
+    std::set<std::string> strict(macros.begin(), macros.end());
+    for (const std::string& g : macros_of(dir, "echo '#include <systemc.h>' | g++ -dM -E -x c++ -"))
+        if (strict.count(g) == 0) macros.push_back(g);
+    ASSERT_GT(macros.size(), strict.size());  // linux, unix
+    std::ostringstream m, sig, bind;
     m << "#include <systemc.h>\n";
-    body << "int sc_main(int, char**) {\n  sc_signal<bool> reset, clk, in, out_M[3], out_macros[1];\n";
-    body << "  sc_core::sc_report_handler::set_actions(\"/IEEE_Std_1666/deprecated\", sc_core::SC_DO_NOTHING);\n";
     struct {
         const char* module;
         circuit_text c;
-    } cases[] = {{"M", seen_names()}, {"macros", inputs_named(macros)}};
+    } cases[] = {{"M", seen_names()}, {"macros", inputs_named(macros)}, {"G0", gnu_roles(0)},
+                 {"G1", gnu_roles(1)}, {"G2", gnu_roles(2)}, {"G3", gnu_roles(3)}};
     for (auto& k : cases) {
         SCOPED_TRACE(k.module);
         auto a = build_automaton(k.c);
         std::string M = k.module;
         std::ofstream cpp((dir + "/" + M + ".cpp").c_str()), h((dir + "/" + M + ".h").c_str());
         written_names w = writing([&] { EXPECT_TRUE(a->SYSTEMC_put(cpp, h, 0, M)); });
+        if (M[0] == 'G') {
+            for (const char* g : gnu_names) EXPECT_NE(w(g), g);
+        }
         m << "#include \"" << M << ".cpp\"\n";
-        body << "  " << M << " dut_" << M << "(\"" << M << "\");\n";
-        body << "  dut_" << M << ".reset(reset);\n  dut_" << M << ".clk(clk);\n";
-        for (int i = 0; i < a->nb_inputs(); i++) body << "  dut_" << M << "." << w(a->nom_input(i)) << "(in);\n";
+        sig << ", out_" << M << "[" << a->nb_outputs() << "]";
+        bind << "  " << M << " dut_" << M << "(\"" << M << "\");\n";
+        bind << "  dut_" << M << ".reset(reset);\n  dut_" << M << ".clk(clk);\n";
+        for (int i = 0; i < a->nb_inputs(); i++) bind << "  dut_" << M << "." << w(a->nom_input(i)) << "(in);\n";
         for (int j = 0; j < a->nb_outputs(); j++)
-            body << "  dut_" << M << "." << w(a->nom_output(j)) << "(out_" << M << "[" << j << "]);\n";
+            bind << "  dut_" << M << "." << w(a->nom_output(j)) << "(out_" << M << "[" << j << "]);\n";
     }
-    body << "  reset = true;\n  sc_start(1, SC_NS);\n  reset = false;\n  in = true;\n";
-    body << "  for (int s = 0; s < 4; s++) {\n    clk = false;\n    sc_start(1, SC_NS);\n"
-            "    clk = true;\n    sc_start(1, SC_NS);\n  }\n";
-    body << "  std::printf(\"%d %d\\n\", out_M[2].read() ? 1 : 0, out_macros[0].read() ? 1 : 0);\n  return 0;\n}\n";
-    m << body.str();
+    m << "int sc_main(int, char**) {\n  sc_signal<bool> reset, clk, in" << sig.str() << ";\n";
+    m << "  sc_core::sc_report_handler::set_actions(\"/IEEE_Std_1666/deprecated\", sc_core::SC_DO_NOTHING);\n";
+    m << bind.str();
+    m << "  reset = true;\n  sc_start(1, SC_NS);\n  reset = false;\n  in = true;\n";
+    m << "  for (int s = 0; s < 4; s++) {\n    clk = false;\n    sc_start(1, SC_NS);\n"
+         "    clk = true;\n    sc_start(1, SC_NS);\n  }\n";
+    m << "  std::printf(\"%d %d\\n\", out_M[2].read() ? 1 : 0, out_macros[0].read() ? 1 : 0);\n  return 0;\n}\n";
     spit(dir + "/main.cpp", m.str());
     std::string out;
-    ASSERT_EQ(run(dir, "g++ -std=c++17 -o sc_names main.cpp -lsystemc", out), 0) << out.substr(0, 4000);
+    // Plain g++ is GNU C++, where linux and unix are 1: a syntax check
+    // there, the build under -std=c++17 (libsystemc's own).
+    ASSERT_EQ(run(dir, "g++ -fsyntax-only main.cpp && g++ -std=c++17 -o sc_names main.cpp -lsystemc", out), 0)
+        << out.substr(0, 4000);
     ASSERT_EQ(run(dir, "SC_COPYRIGHT_MESSAGE=DISABLE ./sc_names", out), 0) << out;
     // Every input at 1: the second module's o reads two of them.
     EXPECT_TRUE(std::regex_search(out, std::regex("[01] 1\n$"))) << out;
@@ -224,6 +256,27 @@ const char* const core_published[] = {
     "OCR0A", "TIMSK0", "UDR0", "ADCSRA", "SPCR",  "PB5",    "PD2",  "NULL", "abort", "exit",
     "free",  "malloc", "calloc", "realloc", "div", "ldiv",  "atoi", "rand", "srand", "qsort",
     "Serial", "delay", "millis", "byte", "word",  "boolean", "sin",  "sqrt", "memcpy", "strlen"};
+
+// Names a sketch sees declared beside the published ones: by the compiler
+// itself in GNU C++ (namespace std, the keyword typeof), and the core's
+// classes and enums, which a user's code at the placeholders names.
+const char* const core_declared[] = {"std", "typeof", "String", "Print", "Stream", "HardwareSerial",
+                                     "LookaheadMode"};
+
+// What a user writes at the placeholders, with the core's classes and
+// enums; on the real core only.
+const char* const user_code = R"(
+void user_code()
+{
+  String s("x");
+  Stream& in = Serial;
+  Print& out = Serial;
+  HardwareSerial* port = &Serial;
+  LookaheadMode mode = SKIP_ALL;
+  typeof(mode) again = mode;
+  out.print(s + in.parseInt(again) + port->available());
+}
+)";
 
 // A stand-in for the core: what it declares of the names above, as the
 // core does (macros, constants, functions, the C library).
@@ -282,11 +335,19 @@ TEST_F(CFamilyWriterNames, ArduinoSketchesKeepClearOfTheCoresPublishedNames)
     circuit_text published = inputs_named(std::vector<std::string>(std::begin(core_published), std::end(core_published)));
     published.inputs.push_back("count");  // legal names stay
     published.inputs.push_back("led");
+    // std as an input and as an output, beside the core's types.
+    std::vector<std::string> declared(std::begin(core_declared), std::end(core_declared));
+    circuit_text declared_in = inputs_named(declared), declared_out;
+    declared_out.inputs = {"a", "b"};
+    declared_out.outputs = declared;
+    for (const std::string& d : declared) declared_out.equations.push_back({d, "a xor b"});
     struct {
         const char* name;
         const char* module;
         circuit_text c;
-    } cases[] = {{"seen", "M", seen_names()}, {"shared", "M", shared_forms()}, {"published", "M", published}};
+    } cases[] = {{"seen", "M", seen_names()},          {"shared", "M", shared_forms()},
+                 {"published", "M", published},        {"declared_in", "M", declared_in},
+                 {"declared_out", "M", declared_out}};
     std::vector<std::string> sketches;
     for (auto& k : cases) {
         SCOPED_TRACE(k.name);
@@ -297,6 +358,9 @@ TEST_F(CFamilyWriterNames, ArduinoSketchesKeepClearOfTheCoresPublishedNames)
             for (const char* n : core_published) EXPECT_NE(w(n), n);
             EXPECT_EQ(w("count"), "count");
             EXPECT_EQ(w("led"), "led");
+        }
+        if (std::string(k.name).compare(0, 8, "declared") == 0) {
+            for (const char* n : core_declared) EXPECT_NE(w(n), n);
         }
         if (std::string(k.name) == "shared") {
             EXPECT_EQ(w("M_a"), "M_a");
@@ -319,7 +383,8 @@ TEST_F(CFamilyWriterNames, ArduinoSketchesKeepClearOfTheCoresPublishedNames)
             << out;
     }
     // Where the real core and its compiler are installed, the sketches are
-    // built for the Uno as the Arduino tools build them.
+    // built for the Uno as the Arduino tools build them, with a user's code
+    // after them.
     const std::string core = "/usr/share/arduino/hardware/arduino/avr";
     if (!have("avr-g++") || !std::filesystem::exists(core + "/cores/arduino/Arduino.h")) return;
     std::string cmd;
@@ -327,12 +392,16 @@ TEST_F(CFamilyWriterNames, ArduinoSketchesKeepClearOfTheCoresPublishedNames)
         cmd += (cmd.empty() ? "" : " && ") + std::string("avr-g++ -c -Os -std=gnu++11 -mmcu=atmega328p ") +
                "-DF_CPU=16000000L -DARDUINO=10807 -DARDUINO_AVR_UNO -DARDUINO_ARCH_AVR -I" + core +
                "/cores/arduino -I" + core + "/variants/standard -include Arduino.h -o " + s + ".o " + s + ".ino.cpp";
+    // A folder of their own: "-include" looks in the working folder first,
+    // where the stand-in lies.
+    const std::string uno = dir + "/uno";
+    ASSERT_TRUE(std::filesystem::create_directory(uno));
     for (const std::string& s : sketches) {
         std::string text = slurp(dir + "/" + s + ".cpp");
-        spit(dir + "/" + s + ".ino.cpp", text.substr(text.find('\n') + 1));
+        spit(uno + "/" + s + ".ino.cpp", text.substr(text.find('\n') + 1) + user_code);
     }
     std::string out;
-    EXPECT_EQ(run(dir, cmd, out), 0) << out.substr(0, 4000);
+    EXPECT_EQ(run(uno, cmd, out), 0) << out.substr(0, 4000);
 }
 
 // A module name that the written code gives to something else: a member of
@@ -360,6 +429,8 @@ TEST_F(CFamilyWriterNames, ModuleNamesTheWrittenCodeAlreadyUsesAreRefused)
         {"SYSTEMC_put", systemc, "NULL"},          {"SYSTEMC_put", systemc, "sensitive_pos"},
         {"SYSTEMC_put", systemc, "SC_CURRENT_USER_MODULE"}, {"SYSTEMC_put", systemc, "cout"},
         {"SYSTEMC_put", systemc, "sc_time"},       {"SYSTEMC_put", systemc, "wait"},
+        {"SYSTEMC_put", systemc, "linux"},         {"SYSTEMC_put", systemc, "unix"},
+        {"SYSTEMC_put", systemc, "i386"},          {"SYSTEMC_put", systemc, "typeof"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.module);
