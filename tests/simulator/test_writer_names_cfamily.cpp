@@ -3,8 +3,9 @@
 // (listed by the preprocessor at test time), words C# refuses, the names an
 // Arduino core makes visible to a sketch, a plain name equal to another's
 // prefixed one, and module names the written code already uses. Every
-// output is compiled by the real tool (one compile per tool); Arduino has
-// none here, and is checked against the core's published names.
+// output is compiled by the real tool (one compile per tool); the Arduino
+// sketches against the core's published names, and with avr-g++ on the
+// real Uno core where it is installed.
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
