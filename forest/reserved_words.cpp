@@ -176,40 +176,66 @@ bool legal_identifier(code_language l, const std::string& s)
                         [&](const std::string& w) { return folded(l, w) == k; });
 }
 
-renaming legal_names(const naming& n, const std::vector<std::string>& names,
-                     const std::vector<std::string>& avoid)
+namespace {
+
+// The renaming of names[i] written under each prefix of prefixes[i]: a name
+// stays when all its forms are legal and free, in the order of names; new
+// names also stay clear of every form of every name given and of the
+// written forms in avoid.
+renaming internal_legal_names(const naming& n, const std::vector<std::string>& names,
+                              const std::vector<std::vector<std::string>>& prefixes,
+                              const std::vector<std::string>& avoid)
 {
     code_language l = n.lang;
     std::set<std::string> used;  // written forms, folded
     for (const std::string& t : n.taken) used.insert(folded(l, t));
-    auto free = [&](const std::string& written) {
-        return used.count(folded(l, written)) == 0 && !(n.taken_form && n.taken_form(written));
+    auto form = [&](const std::string& p, const std::string& s) { return p + s + n.suffix; };
+    auto fits = [&](size_t i, const std::string& s) {
+        std::set<std::string> own;
+        for (const std::string& p : prefixes[i]) {
+            std::string w = form(p, s);
+            if (!legal_identifier(l, w) || used.count(folded(l, w)) != 0 ||
+                (n.taken_form && n.taken_form(w)) || !own.insert(folded(l, w)).second)
+                return false;
+        }
+        return true;
     };
-    std::vector<const std::string*> pending;
-    for (const std::string& s : names) {
-        std::string w = n.prefix + s + n.suffix;
-        if (legal_identifier(l, w) && free(w))
-            used.insert(folded(l, w));
+    auto take = [&](size_t i, const std::string& s) {
+        for (const std::string& p : prefixes[i]) used.insert(folded(l, form(p, s)));
+    };
+    std::vector<size_t> pending;
+    for (size_t i = 0; i < names.size(); i++) {
+        if (fits(i, names[i]))
+            take(i, names[i]);
         else
-            pending.push_back(&s);
+            pending.push_back(i);
     }
     // New names stay clear of every name given, kept or not, so that no
     // renaming takes a name that another variable has.
-    for (const std::string& s : names) used.insert(folded(l, n.prefix + s + n.suffix));
-    for (const std::string& s : avoid) used.insert(folded(l, n.prefix + s + n.suffix));
+    for (size_t i = 0; i < names.size(); i++) take(i, names[i]);
+    for (const std::string& w : avoid) used.insert(folded(l, w));
     renaming r;
-    for (const std::string* s : pending) {
-        std::string base = name_base(*s);
-        std::string name;
+    for (size_t i : pending) {
+        std::string base = name_base(names[i]), name;
         for (long k = 1;; k++) {
             name = base + "_" + std::to_string(k);
-            std::string w = n.prefix + name + n.suffix;
-            if (legal_identifier(l, w) && free(w)) break;
+            if (fits(i, name)) break;
         }
-        used.insert(folded(l, n.prefix + name + n.suffix));
-        r.emplace_back(*s, name);
+        take(i, name);
+        r.emplace_back(names[i], name);
     }
     return r;
+}
+
+}  // namespace
+
+renaming legal_names(const naming& n, const std::vector<std::string>& names,
+                     const std::vector<std::string>& avoid)
+{
+    std::vector<std::string> avoided;
+    for (const std::string& s : avoid) avoided.push_back(n.prefix + s + n.suffix);
+    std::vector<std::vector<std::string>> one_form(names.size(), {n.prefix});
+    return internal_legal_names(n, names, one_form, avoided);
 }
 
 void report_renaming(const std::string& who, const renaming& r)
@@ -241,43 +267,7 @@ manager_renaming::~manager_renaming()
 renaming legal_names_in_forms(const naming& n, const std::vector<std::string>& names,
                               const std::vector<std::vector<std::string>>& prefixes)
 {
-    code_language l = n.lang;
-    std::set<std::string> used;  // written forms, folded
-    for (const std::string& t : n.taken) used.insert(folded(l, t));
-    auto form = [&](const std::string& p, const std::string& s) { return p + s + n.suffix; };
-    auto fits = [&](size_t i, const std::string& s) {
-        std::set<std::string> own;
-        for (const std::string& p : prefixes[i]) {
-            std::string w = form(p, s);
-            if (!legal_identifier(l, w) || used.count(folded(l, w)) != 0 ||
-                (n.taken_form && n.taken_form(w)) || !own.insert(folded(l, w)).second)
-                return false;
-        }
-        return true;
-    };
-    auto take = [&](size_t i, const std::string& s) {
-        for (const std::string& p : prefixes[i]) used.insert(folded(l, form(p, s)));
-    };
-    std::vector<size_t> pending;
-    for (size_t i = 0; i < names.size(); i++) {
-        if (fits(i, names[i]))
-            take(i, names[i]);
-        else
-            pending.push_back(i);
-    }
-    // New names stay clear of every form of every name given.
-    for (size_t i = 0; i < names.size(); i++) take(i, names[i]);
-    renaming r;
-    for (size_t i : pending) {
-        std::string base = name_base(names[i]), name;
-        for (long k = 1;; k++) {
-            name = base + "_" + std::to_string(k);
-            if (fits(i, name)) break;
-        }
-        take(i, name);
-        r.emplace_back(names[i], name);
-    }
-    return r;
+    return internal_legal_names(n, names, prefixes, {});
 }
 
 namespace {

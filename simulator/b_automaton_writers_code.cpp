@@ -111,16 +111,6 @@ renaming io_plain_renaming(b_automaton& a, const char* who, const naming& rule,
     return r;
 }
 
-// Refuses (message) a module name that the written code already gives
-// to something else.
-bool module_taken(const char* writer, const std::string& module, bool taken)
-{
-    if (!taken) return false;
-    std::cerr << writer << ": module name \"" << module
-              << "\" is a name of the written code; nothing written" << std::endl;
-    return true;
-}
-
 // The parameter list: inputs by value, outputs through pointers.
 std::string c_parameters(b_automaton& a, const code_names& n)
 {
@@ -220,11 +210,7 @@ bool b_automaton::ESTEREL_put(std::ostream& os, int opt, const std::string& modu
 {
     if (!ready_to_write(*this, "ESTEREL_put", code_language::esterel, module)) return false;
     // The registers run my_pre: a module of that name would run itself.
-    if (downcase(module) == "my_pre") {
-        std::cerr << "ESTEREL_put: module name \"" << module
-                  << "\" is not a name in the target language; nothing written" << std::endl;
-        return false;
-    }
+    if (downcase(module) == "my_pre") return refuse_module("ESTEREL_put", module, not_a_name);
     naming rule{code_language::esterel, "", "", {module, "my_pre"}, nullptr};
     renamed_automaton renamed(*this, automaton_renaming(*this, "Esterel export:", rule));
     os << "module " << module << ":";
@@ -529,8 +515,8 @@ bool b_automaton::CSHARP_put(std::ostream& os, int, const std::string& module)
                                      "Reset_Inputs", "Reset_Outputs", "Reset_Registers"};
     // A member may not be named as its class, nor the class as the
     // namespace of "using System;".
-    if (module_taken("CSHARP_put", module, methods.count(module) != 0 || module == "System"))
-        return false;
+    if (methods.count(module) != 0 || module == "System")
+        return refuse_module("CSHARP_put", module, name_of_the_code);
     methods.insert(module);
     // "value" is the setters' parameter; the properties are P_ and GS_
     // before the inputs' and outputs' names.
@@ -791,11 +777,7 @@ bool b_automaton::VHDL_put(std::ostream& os, int type_flag, const std::string& m
     const std::set<std::string> context =
         type_flag != 0 ? std::set<std::string>{"std", "work", "ieee", "std_logic"}
                        : std::set<std::string>{"std", "work", "bit"};
-    if (context.count(downcase(module)) != 0) {
-        std::cerr << "VHDL_put: module name \"" << module
-                  << "\" is not a name in the target language; nothing written" << std::endl;
-        return false;
-    }
+    if (context.count(downcase(module)) != 0) return refuse_module("VHDL_put", module, not_a_name);
     const std::string T = type_flag != 0 ? "std_logic" : "bit";
     const std::string G = module + "_node";
     // The entity's own names, those of the libraries it uses, and the

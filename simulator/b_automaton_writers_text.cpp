@@ -337,11 +337,8 @@ bool b_automaton::SYSTEMC_put(std::ostream& cpp, std::ostream& h, int opt,
     // The class stands in the global scope, beside what <systemc.h> puts
     // there; its own names and include guard must be no macro.
     if (text_names.count(module) != 0 || among(macros, module) || among(globals, module) ||
-        among(macros, module + "_H") || among(macros, module + "_thread")) {
-        std::cerr << "SYSTEMC_put: module name \"" << module
-                  << "\" is a name of the written code; nothing written" << std::endl;
-        return false;
-    }
+        among(macros, module + "_H") || among(macros, module + "_thread"))
+        return refuse_module("SYSTEMC_put", module, name_of_the_code);
     // Besides the module's own names, those of the module's base class and
     // of SystemC that its text uses, and every macro it sees.
     std::set<std::string> taken = {module, module + "_thread", module + "_H", "wait", "name",

@@ -130,8 +130,16 @@ bool ready_to_write(b_automaton& a, const char* writer, code_language l,
 {
     if (!ready_to_write(a, writer)) return false;
     if (legal_identifier(l, module)) return true;
-    std::cerr << writer << ": module name \"" << module
-              << "\" is not a name in the target language; nothing written" << std::endl;
+    return refuse_module(writer, module, not_a_name);
+}
+
+const char* const not_a_name = "is not a name in the target language";
+const char* const name_of_the_code = "is a name of the written code";
+
+bool refuse_module(const char* writer, const std::string& module, const char* reason)
+{
+    std::cerr << writer << ": module name \"" << module << "\" " << reason << "; nothing written"
+              << std::endl;
     return false;
 }
 

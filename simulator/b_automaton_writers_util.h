@@ -50,6 +50,16 @@ bool names_refused(const char* writer, lang l, const std::vector<std::string>& n
 bool ready_to_write(b_automaton& a, const char* writer, code_language l,
                     const std::string& module);
 
+// Why a module name is refused: not an identifier of the target (or not
+// one its context lets a module take), or a name the written code already
+// gives to something else.
+extern const char* const not_a_name;
+extern const char* const name_of_the_code;
+
+// Says on the standard error stream that module cannot be written, and
+// why ("WRITER: module name "M" REASON; nothing written"); false.
+bool refuse_module(const char* writer, const std::string& module, const char* reason);
+
 // The renamings that let the automaton's names be written under n,
 // reported on the standard error stream after who ("VHDL export:").
 renaming automaton_renaming(b_automaton& a, const char* who, const naming& n);

@@ -96,7 +96,7 @@ file_menu Down Down Return                         # Name
 wait_for 10 box_shown || fail "no input box"
 b=$(newest_box)
 xdotool mousemove --window "$b" 200 70; xdotool windowfocus "$b" 2>/dev/null
-xdotool key ctrl+a; xdotool type Zed; xdotool key Return
+xdotool key ctrl+a; xdotool type Zed; read_box; xdotool key Return
 wait_for 10 no_box || fail "input box still open"
 # ask_and_fail NAME: Save to NAME, read-only there; appends the question's
 # and the error box's "H Y" to NAME.ink

@@ -40,12 +40,13 @@ pid=$!
 W=$(find_window '^corvel$') || exit 1
 
 . "$(dirname "$0")/corvel_windows.sh"
-# answer TEXT: types TEXT into the newest box (an input box) and validates
+# answer TEXT: types TEXT into the newest box (an input box) and, once the
+# box could have been read, validates
 answer() {
   wait_for 10 box_shown || fail "no input box"
   local b; b=$(newest_box)
   xdotool mousemove --window "$b" 200 70; xdotool windowfocus "$b" 2>/dev/null
-  xdotool key ctrl+a; xdotool type "$1"; xdotool key Return
+  xdotool key ctrl+a; xdotool type "$1"; read_box; xdotool key Return
   sleep 0.3
 }
 # chooser TITLE [NAME]: in the file chooser titled TITLE, which opens on
