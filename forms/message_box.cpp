@@ -17,6 +17,7 @@
 #include <FL/fl_ask.H>
 #include <FL/fl_draw.H>
 #include <FL/x.H>
+#include <X11/Xatom.h>
 #include <X11/keysym.h>
 
 #include <chrono>
@@ -100,7 +101,32 @@ struct unread_keys_guard {
     bool text_entry;  // an input box: keys are its text, Return its answer
     bool mapped;
     std::chrono::steady_clock::time_point shown;
+    // The X server's time when the box was mapped, once it has said it:
+    // keys are weighed by when they were typed, not by when a busy
+    // program reads them.
+    Atom stamp_property;
+    bool stamped;
+    Time stamp;
 };
+
+// An empty append to a property of the box: the server answers with a
+// PropertyNotify that carries its time, the standard way to learn it.
+void internal_ask_server_time(unread_keys_guard& guard)
+{
+    Window w = fl_xid(guard.box);
+    guard.stamp_property = XInternAtom(fl_display, "KC_BOX_SHOWN", False);
+    XChangeProperty(fl_display, w, guard.stamp_property, XA_STRING, 8, PropModeAppend, nullptr, 0);
+    XFlush(fl_display);
+}
+
+// Whether a key event came within the reading time of the box.
+bool internal_unread(const unread_keys_guard& guard, const XKeyEvent& k)
+{
+    if (guard.stamped)
+        return static_cast<unsigned long>(k.time - guard.stamp) <
+               static_cast<unsigned long>(reading_time.count());
+    return std::chrono::steady_clock::now() - guard.shown < reading_time;
+}
 
 // X delivers events in the order they happen: a key event read before the
 // box's own MapNotify (or first Expose) was typed before the box was on
@@ -115,11 +141,18 @@ int internal_drop_unread_keys(void* event, void* data)
             e->xany.window == fl_xid(guard->box)) {
             guard->mapped = true;
             guard->shown = std::chrono::steady_clock::now();
+            internal_ask_server_time(*guard);
             return 0;
         }
         return key;
     }
-    if (!key || std::chrono::steady_clock::now() - guard->shown >= reading_time) return 0;
+    if (e->type == PropertyNotify && !guard->stamped && e->xproperty.atom == guard->stamp_property &&
+        e->xany.window == fl_xid(guard->box)) {
+        guard->stamped = true;
+        guard->stamp = e->xproperty.time;
+        return 0;
+    }
+    if (!key || !internal_unread(*guard, e->xkey)) return 0;
     XKeyEvent k = e->xkey;
     KeySym sym = XLookupKeysym(&k, 0);
     if (sym == XK_Escape) return 0;
@@ -160,7 +193,7 @@ void fl_show_box(const std::string& text, const std::function<void(const char*)>
 {
     std::string label = internal_box_label(text);
     // FLTK's one message box, made on first use; every fl_ask call shows it.
-    unread_keys_guard guard{fl_message_icon()->window(), text_entry, false, {}};
+    unread_keys_guard guard{fl_message_icon()->window(), text_entry, false, {}, None, false, 0};
     Fl::add_system_handler(internal_drop_unread_keys, &guard);
     show(label.c_str());
     Fl::remove_system_handler(internal_drop_unread_keys);
