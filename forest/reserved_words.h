@@ -62,9 +62,9 @@ renaming legal_names_in_forms(const naming& n, const std::vector<std::string>& n
 // output includes (C, SystemC), what the compiler itself reserves in its
 // default GNU mode (asm, typeof, namespace std), and for an Arduino sketch
 // also the names that the core declares in the sketch's scope, its classes
-// among them. From the tools themselves (scripts/reserved_cfamily.sh). systemc_globals: the names that a class
-// in the global scope, as the SystemC module's, cannot take beside
-// <systemc.h>.
+// among them. From the tools themselves (scripts/reserved_cfamily.sh).
+// systemc_globals: the names that a class in the global scope, as the
+// SystemC module's, cannot take beside <systemc.h>.
 enum class c_family_output { c, systemc, arduino, systemc_globals };
 const std::vector<std::string>& visible_names(c_family_output o);
 

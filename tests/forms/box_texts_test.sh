@@ -33,8 +33,8 @@ show_of() {
   wait_for 5 new_box || fail "box $1 not shown"
   last_box=$(box_window)
 }
-# press KEYS...: presses KEYS in the box on the screen (but Escape, once it
-# could have been read)
+# press KEYS...: presses KEYS in the box on the screen once it could have
+# been read (Escape at once)
 press() {
   xdotool mousemove --window "$last_box" 5 5
   xdotool windowfocus "$last_box" 2>/dev/null
