@@ -132,11 +132,7 @@ namespace {
 
 bool strl5_keyword(std::string const& s)
 {
-    code_language l = code_language::esterel;
-    std::string k = ignores_case(l) ? downcase(s) : s;
-    for (std::string const& w : reserved_words(l))
-        if ((ignores_case(l) ? downcase(w) : w) == k) return true;
-    return false;
+    return is_reserved_word(code_language::esterel, s);
 }
 
 // The words that the chart's trigger reader takes as operators, case
@@ -171,19 +167,16 @@ std::string strl5_map_words(std::string const& text, F f)
     return out;
 }
 
-std::string strl5_rename_words(std::string const& text, std::map<std::string, std::string> const& r)
-{
-    if (r.empty()) return text;
-    return strl5_map_words(text, [&](std::string const& w) {
-        auto f = r.find(w);
-        return f == r.end() ? w : f->second;
-    });
-}
-
 std::string strl5_renamed(std::string const& name, std::map<std::string, std::string> const& r)
 {
     auto f = r.find(name);
     return f == r.end() ? name : f->second;
+}
+
+std::string strl5_rename_words(std::string const& text, std::map<std::string, std::string> const& r)
+{
+    if (r.empty()) return text;
+    return strl5_map_words(text, [&](std::string const& w) { return strl5_renamed(w, r); });
 }
 
 // A module is named in other charts' runs as well: its new name must not

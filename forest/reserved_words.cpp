@@ -167,13 +167,17 @@ bool ignores_case(code_language l)
     return l == code_language::vhdl || l == code_language::esterel;
 }
 
-bool legal_identifier(code_language l, const std::string& s)
+bool is_reserved_word(code_language l, const std::string& s)
 {
-    if (!identifier_form(l, s)) return false;
     const std::vector<std::string>& kw = reserved_words(l);
     std::string k = folded(l, s);
-    return std::none_of(kw.begin(), kw.end(),
-                        [&](const std::string& w) { return folded(l, w) == k; });
+    return std::any_of(kw.begin(), kw.end(),
+                       [&](const std::string& w) { return folded(l, w) == k; });
+}
+
+bool legal_identifier(code_language l, const std::string& s)
+{
+    return identifier_form(l, s) && !is_reserved_word(l, s);
 }
 
 namespace {

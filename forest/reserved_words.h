@@ -16,6 +16,10 @@ enum class code_language { c, cpp, csharp, lustre, nusmv, vhdl, esterel, quillet
 
 const std::vector<std::string>& reserved_words(code_language l);
 
+// Whether s is one of l's reserved words (compared without case where l
+// ignores case).
+bool is_reserved_word(code_language l, const std::string& s);
+
 // Whether s stands as an identifier of l: its form, and no reserved word
 // (compared without case where l ignores case).
 bool legal_identifier(code_language l, const std::string& s);
