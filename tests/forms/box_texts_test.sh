@@ -3,10 +3,14 @@
 # a name (FLTK would take it for a symbol and hide the rest), "%" too; a
 # path longer than the screen is wider is wrapped, whole, into a box that
 # stays on the screen with its buttons; keys typed before a question came
-# up do not answer it, keys typed once it is up do.
+# up do not answer it, keys typed once it is up do; nor do a key, a click,
+# or Tab and space in an input box, sent the moment a box is mapped, nor a
+# Return held down from before.
+# box_texts_test.sh GUI_BOX_TEXTS BOX_PROBE
 set -u
 . "$(dirname "$0")/../gui/guilib.sh"
 prog=$1
+BOX_PROBE=$2
 out="$GUI_TEST_DIR/out.txt"
 go="$GUI_TEST_DIR/go"
 # a file of 330 characters of path, in folders of 60
@@ -91,6 +95,7 @@ on_screen 12
 whole 12 "${long}replace it?"
 read -r _ _ cx cy cw ch < <(nth 12 'button [Cancel]')
 [ -n "${ch:-}" ] || fail "no Cancel button: $(cat "$out")"
+read_box
 click "$last_box" $((cx + cw / 2)) $((cy + ch / 2))
 expect_out "replace=0"
 show_of 13
@@ -123,17 +128,68 @@ ahead 1 Return Return
 answer 16 Escape                        # Return typed ahead did not answer Yes
 expect_out "ahead=0"
 ahead 2 Escape
-# Escape typed ahead did not answer No; a Return at once does not answer
-# Yes either (only conclusive when it came well within the half second)
-show_of 17
-t0=$(now_ms)
-xdotool mousemove --window "$last_box" 5 5 key Return
-t1=$(now_ms)
-sleep 0.2
-if [ $((t1 - t0)) -lt 250 ]; then
-  ! grep -q '^ahead=1' "$out" || fail "a Return $((t1 - t0)) ms after the question came up answered it"
-fi
+show_of 17                              # Escape typed ahead did not answer No
 press Return
 expect_out "ahead=1"
+
+# ---- keys and clicks the moment a box is up ------------------------------------
+# next_busy: waits until the program waits for "$go" once more
+busy_seen=2
+next_busy() {
+  busy_seen=$((busy_seen + 1))
+  wait_for 10 [ "$(grep -cx busy "$out")" -ge $busy_seen ] || fail "not busy: $(tail -n3 "$out")"
+}
+say_go() { echo "$1" >"$go.new"; mv "$go.new" "$go"; }
+# at_once LINE ANSWER ACTION...: box_probe sends ACTION the moment the next
+# box is mapped, then Escape cancels it: the program prints "LINE=ANSWER",
+# as a cancel does, not what ACTION would have answered. Asked again while
+# the probe did not get its events out within the box's first half second.
+at_once() {
+  local line=$1 answer=$2 n sent got
+  shift 2
+  for _ in 1 2 3 4 5; do
+    next_busy
+    n=$(grep -c "^$line=" "$out")
+    probe_start "$@"
+    say_go again
+    sent=$(probe_sent) || exit 1
+    wait_for 10 new_box || fail "no box for $line"
+    last_box=$(box_window)
+    press Escape
+    wait_for 10 [ "$(grep -c "^$line=" "$out")" -gt "$n" ] || fail "no $line after Escape"
+    got=$(grep "^$line=" "$out" | tail -n1)
+    if within_reading "$sent"; then
+      [ "$got" = "$line=$answer" ] || fail "$* sent within $sent ms of the map answered the box: $got"
+      next_busy
+      say_go next
+      return 0
+    fi
+    echo "($* sent $sent ms after the map, past the half second: tried again)"
+  done
+  fail "$* never went out within the half second of a box's map, in 5 tries"
+}
+at_once "at once" 0 key Return
+read -r _ _ yx yy yw yh < <(grep '^button \[Yes\]' "$out" | tail -n1)
+[ -n "${yh:-}" ] || fail "no Yes button: $(tail -n5 "$out")"
+at_once "click at once" 0 click $((yx + yw / 2)) $((yy + yh / 2))
+# Tab to the buttons and space, in an input box: what would press OK
+at_once "tab at once" "[]" key Tab key space
+
+# ---- a Return held down from before a question -----------------------------------
+# (already read by the program, as a chooser's Return is) does not answer
+# it as it repeats, past the half second; pressed anew once read, it does
+for answer in 0 1; do
+  next_busy
+  xdotool mousemove --window "$M" 200 150
+  xdotool windowfocus "$M" 2>/dev/null
+  xdotool keydown Return
+  say_go go
+  wait_for 10 new_box || fail "no held question"
+  last_box=$(box_window)
+  sleep 1.2                             # repeats from 660 ms after the press
+  xdotool keyup Return
+  if [ $answer = 0 ]; then press Escape; else press Return; fi
+  expect_out "held=$answer"
+done
 wait_exit "$pid" 10 || fail "exit status $?"
 echo "box texts: ok"
