@@ -26,6 +26,7 @@
 #include <X11/keysym.h>
 
 #include <chrono>
+#include <cstdint>
 
 
 namespace {
@@ -114,6 +115,7 @@ struct unread_input_guard {
     Time stamp;
     // Keys down that the box did not take (held since before it came up,
     // or pressed too early): their auto-repeats are not new presses.
+    // Indexed by keycode, as XQueryKeymap gives them.
     char held[32];
     unsigned int held_buttons;  // mouse buttons whose press was dropped
 };
@@ -129,11 +131,13 @@ void internal_ask_server_time(unread_input_guard& guard)
 }
 
 // Whether an event of that time came within the reading time of the box.
-// One read before the server's answer was made before it, so within.
+// One read before the server's answer was made before it, so within. X
+// times are 32-bit milliseconds that wrap; an input event may carry a time
+// a little before the answer's even when it is read after it.
 bool internal_unread(const unread_input_guard& guard, Time t)
 {
-    return !guard.stamped ||
-           static_cast<unsigned long>(t - guard.stamp) < static_cast<unsigned long>(reading_time.count());
+    auto since = static_cast<int32_t>(static_cast<uint32_t>(t) - static_cast<uint32_t>(guard.stamp));
+    return !guard.stamped || since < reading_time.count();
 }
 
 bool internal_is_held(const unread_input_guard& guard, unsigned int code)
@@ -141,11 +145,34 @@ bool internal_is_held(const unread_input_guard& guard, unsigned int code)
     return code < 256 && (guard.held[code / 8] >> (code % 8) & 1);
 }
 
+bool internal_any_held(const unread_input_guard& guard)
+{
+    for (char c : guard.held)
+        if (c) return true;
+    return false;
+}
+
+// The release of a held key goes to the window with the focus, which may
+// be another program's once the box's window is gone: while keys are
+// held, the keyboard's state is asked now and then too.
+constexpr double held_poll_seconds = 0.05;
+
+void internal_poll_held(void* data)
+{
+    unread_input_guard* guard = static_cast<unread_input_guard*>(data);
+    char down[32];
+    XQueryKeymap(fl_display, down);
+    for (size_t i = 0; i < sizeof down; i++) guard->held[i] = static_cast<char>(guard->held[i] & down[i]);
+    if (internal_any_held(*guard)) Fl::repeat_timeout(held_poll_seconds, internal_poll_held, data);
+}
+
 void internal_set_held(unread_input_guard& guard, unsigned int code, bool down)
 {
     if (code >= 256) return;
     char bit = static_cast<char>(1 << (code % 8));
     guard.held[code / 8] = static_cast<char>(down ? guard.held[code / 8] | bit : guard.held[code / 8] & ~bit);
+    if (down && !Fl::has_timeout(internal_poll_held, &guard))
+        Fl::add_timeout(held_poll_seconds, internal_poll_held, &guard);
 }
 
 // Within the reading time an input box takes typed text, not an answer:
@@ -274,10 +301,12 @@ void fl_show_box(const std::string& text, const std::function<void(const char*)>
     // auto-repeat makes each repeat a press alone, so that a release is
     // a true one (a server without it sends pairs, told apart above).
     XQueryKeymap(fl_display, guard.held);
+    if (internal_any_held(guard)) Fl::add_timeout(held_poll_seconds, internal_poll_held, &guard);
     Bool detectable = XkbGetDetectableAutoRepeat(fl_display, nullptr);
     XkbSetDetectableAutoRepeat(fl_display, True, nullptr);
     Fl::add_system_handler(internal_drop_unread_input, &guard);
     show(label.c_str());
     Fl::remove_system_handler(internal_drop_unread_input);
+    Fl::remove_timeout(internal_poll_held, &guard);
     XkbSetDetectableAutoRepeat(fl_display, detectable, nullptr);
 }

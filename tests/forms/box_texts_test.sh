@@ -26,6 +26,8 @@ pid=$!
 M=$(find_window '^box texts$') || exit 1
 expect_out() { wait_for 5 grep -qxF "$1" "$out" || fail "no line '$1' in: $(cat "$out")"; }
 has_boxes() { [ "$(grep -c '^box ' "$out")" -ge "$1" ]; }
+# has_lines N GREP-ARGS...: at least N lines of the output match
+has_lines() { local n=$1; shift; [ "$(grep -c "$@" "$out")" -ge "$n" ]; }
 # nth N PREFIX: the N-th box's first line that starts with PREFIX
 nth() { awk -v n="$1" -v p="$2" '/^box / { b++ } b == n && index($0, p) == 1 { print; exit }' "$out"; }
 box_window() { xdotool search --onlyvisible --class '^FLTK$' 2>/dev/null | grep -vx "$M" | tail -n1; }
@@ -75,7 +77,7 @@ for t in 'relay@2.cvl' '@start' 'end@' '@' '@@' '/tmp/me@home/relay@2.cvl|replac
          '50% @ 100%d @ %s' 'café@ü.cvl'; do
   n=$((n + 1))
   answer $n Return
-  wait_for 5 [ "$(grep -cx 'message done' "$out")" -ge $n ] || fail "message $n not closed"
+  wait_for 5 has_lines $n -x 'message done' || fail "message $n not closed"
   text_is $n "$t"
 done
 answer 9 Return
@@ -106,7 +108,7 @@ show_of 14
 on_screen 14
 whole 14 "ERROR: cannot write the file ${long}the file is read-only"
 press Return
-wait_for 5 [ "$(grep -cx 'message done' "$out")" -ge 9 ] || fail "error box not closed"
+wait_for 5 has_lines 9 -x 'message done' || fail "error box not closed"
 show_of 15
 on_screen 15
 whole 15 "$long"
@@ -118,7 +120,7 @@ expect_out "input=[]"
 # are typed into its window
 ahead() {
   local n=$1; shift
-  wait_for 5 [ "$(grep -cx busy "$out")" -ge "$n" ] || fail "not busy: $(cat "$out")"
+  wait_for 5 has_lines "$n" -x busy || fail "not busy: $(cat "$out")"
   xdotool mousemove --window "$M" 200 150
   xdotool windowfocus "$M" 2>/dev/null
   xdotool key --delay 5 "$@"
@@ -137,7 +139,7 @@ expect_out "ahead=1"
 busy_seen=2
 next_busy() {
   busy_seen=$((busy_seen + 1))
-  wait_for 10 [ "$(grep -cx busy "$out")" -ge $busy_seen ] || fail "not busy: $(tail -n3 "$out")"
+  wait_for 10 has_lines $busy_seen -x busy || fail "not busy: $(tail -n3 "$out")"
 }
 say_go() { echo "$1" >"$go.new"; mv "$go.new" "$go"; }
 # at_once LINE ANSWER ACTION...: box_probe sends ACTION the moment the next
@@ -156,7 +158,7 @@ at_once() {
     wait_for 10 new_box || fail "no box for $line"
     last_box=$(box_window)
     press Escape
-    wait_for 10 [ "$(grep -c "^$line=" "$out")" -gt "$n" ] || fail "no $line after Escape"
+    wait_for 10 has_lines $((n + 1)) "^$line=" || fail "no $line after Escape"
     got=$(grep "^$line=" "$out" | tail -n1)
     if within_reading "$sent"; then
       [ "$got" = "$line=$answer" ] || fail "$* sent within $sent ms of the map answered the box: $got"
@@ -177,7 +179,9 @@ at_once "tab at once" "[]" key Tab key space
 
 # ---- a Return held down from before a question -----------------------------------
 # (already read by the program, as a chooser's Return is) does not answer
-# it as it repeats, past the half second; pressed anew once read, it does
+# it as it repeats, past the half second; pressed anew once read, it does,
+# also when its release went to no window of the program (the pointer and
+# the focus on the bare screen).
 for answer in 0 1; do
   next_busy
   xdotool mousemove --window "$M" 200 150
@@ -187,6 +191,11 @@ for answer in 0 1; do
   wait_for 10 new_box || fail "no held question"
   last_box=$(box_window)
   sleep 1.2                             # repeats from 660 ms after the press
+  if [ $answer = 1 ]; then
+    xdotool mousemove 1270 1015
+    eval "$(xdotool getmouselocation --shell)"
+    xdotool windowfocus "$WINDOW"
+  fi
   xdotool keyup Return
   if [ $answer = 0 ]; then press Escape; else press Return; fi
   expect_out "held=$answer"
