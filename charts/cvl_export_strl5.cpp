@@ -320,19 +320,37 @@ std::list<int> cvl_tpen_fichier::sort_transitions_list(std::list<int> const& l)
     return result;
 }
 
-std::string strl5_recept(std::string const& trigger)
+// The Esterel delay of a trigger, immediate when the trigger is marked
+// "#" or when asked (a suspension): Esterel takes "immediate" only once,
+// before the whole delay, so the marks leave the expression, wherever they
+// stand.
+static std::string strl5_delay(std::string const& trigger, bool immediate)
 {
-    std::string s = substitute_string(trigger, "#", "immediate ");
     // Only a prefix at the start, as the expression parser reads it: a
     // comparison such as "x<3 and y>2" keeps its text.
-    cvl_prefixe_priorite p = cvl_lire_prefixe(s);
-    if (p.kind != 0) s = p.rest;
-    s = trim_white(s);
-    if (contains(s, " or ") || contains(s, " OR ") || contains(s, " and ") ||
-        contains(s, " AND ") || contains(s, "not ") || contains(s, "NOT "))
-        s = "[" + s + "]";
-    if (s == "1") s = "tick";
-    return s;
+    cvl_prefixe_priorite p = cvl_lire_prefixe(trigger);
+    std::string s = p.kind != 0 ? p.rest : trigger;
+    std::string e;
+    for (size_t i = 0; i < s.size(); i++) {
+        if (s[i] != '#') {
+            e += s[i];
+            continue;
+        }
+        immediate = true;
+        while (i + 1 < s.size() && s[i + 1] == ' ') ++i;
+    }
+    e = trim_white(e);
+    if (e.empty()) return e;
+    if (contains(e, " or ") || contains(e, " OR ") || contains(e, " and ") ||
+        contains(e, " AND ") || contains(e, "not ") || contains(e, "NOT "))
+        e = "[" + e + "]";
+    if (e == "1") e = "tick";
+    return immediate ? "immediate " + e : e;
+}
+
+std::string strl5_recept(std::string const& trigger)
+{
+    return strl5_delay(trigger, false);
 }
 
 void cvl_declaration_functions::put_strl5(std::ostream& os)
@@ -558,6 +576,10 @@ void cvl_tpen_fichier::put_strl5_handling_star(std::ostream& os, int s, int comp
     auto trigger = [&](int i) {
         return strl5_recept(strl5_rename_words(transitions_[i].ma_receptivite(), rn));
     };
+    // A suspension is always immediate.
+    auto suspension = [&](int i) {
+        return strl5_delay(strl5_rename_words(transitions_[i].ma_receptivite(), rn), true);
+    };
     // The transitions touching s, in table order.
     std::vector<int> touching;
     if (inside) {
@@ -615,7 +637,7 @@ void cvl_tpen_fichier::put_strl5_handling_star(std::ostream& os, int s, int comp
         if (!e.mon_run().renomage().empty())
             os << "[signal " << strl5_rename_words(e.mon_run().renomage(), rn) << "]";
         os << std::endl;
-        for (int i : suspends) os << "          when immediate " << trigger(i) << std::endl;
+        for (int i : suspends) os << "          when " << suspension(i) << std::endl;
     };
     if (!e.mes_actions().empty() || final_state) {
         for (size_t i = 0; i < suspends.size(); i++) os << "             suspend" << std::endl;
@@ -631,7 +653,7 @@ void cvl_tpen_fichier::put_strl5_handling_star(std::ostream& os, int s, int comp
             os << "             emit " << terminate << std::endl;
         }
         os << "               each tick" << std::endl;
-        for (int i : suspends) os << "             when immediate " << trigger(i) << std::endl;
+        for (int i : suspends) os << "             when " << suspension(i) << std::endl;
         if (runs) {
             os << "               ||" << std::endl;
             run_part();

@@ -456,7 +456,8 @@ extern cvl_tpen_transition* table_transitions_prio;
 // ascending number (then index), then "other"/"default" (by index), then
 // the unprefixed triggers (by descending index).
 bool compare_prio(int i, int j);
-// The Esterel expression of a trigger.
+// The Esterel delay of a trigger: "immediate" (its "#" marks) once before
+// the whole expression, bracketed when not atomic; empty when it never holds.
 std::string strl5_recept(std::string const& trigger);
 // 1 when a Quillet guard is a value expression, else 0.
 int data_QL_expression(std::string const& text);

@@ -120,6 +120,15 @@ grep -qx 'Esterel export: input "timeout" is named timeout_2' keywords.err || fa
 [ "$(grep -c '^Esterel export: [a-z ]* "[A-Za-z]*" is named [A-Za-z]*_[12]$' keywords.err)" = 17 ] \
   || fail "keywords: renamings said: $(cat keywords.err)"
 
+# An immediate trigger ("#") is written as Esterel takes it: "immediate"
+# once, before the whole delay, in the cases of both aborts and in the
+# suspensions of a state and of its run.
+cp "$src/hold.cvl" hold.cvl
+run hold hold.cvl -esterel
+expect_rc hold 0
+expect_err hold ""
+same "$src/expected/hold.strl" hold.strl
+
 # The example's timeout, in its declaration and both triggers.
 cp "$src/../../../examples/traffic.cvl" traffic.cvl
 run traffic traffic.cvl -esterel
