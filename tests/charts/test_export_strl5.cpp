@@ -1038,3 +1038,107 @@ TEST(Strl5Export, ANameTheTriggersReadAsAnOperatorRefusesTheExport)
         EXPECT_EQ(os.str(), "");
     }
 }
+
+namespace {
+
+// The signals an Esterel module declares as inputs, sensors or outputs.
+std::set<std::string> interface_signals(std::string const& text)
+{
+    std::set<std::string> r;
+    bool in = false;
+    for (std::string const& l : lines_of(text)) {
+        if (l == "input" || l == "output" || l == "sensor") in = true;
+        else if (l == ";") in = false;
+        else if (in) r.insert(l.substr(0, l.find_first_of(":,")));
+    }
+    return r;
+}
+
+}  // namespace
+
+TEST(Strl5Export, RunSignalsAreWrittenAsTheRunModuleNamesThem)
+{
+    // Sub's inputs are timeout and timeout_1: its own export writes timeout
+    // as timeout_2, or later still as its chart takes more names. A run of
+    // Sub renames it new/old: new is the caller's, old Sub's, as Sub's
+    // module has it; when that cannot be known the export is refused.
+    std::string const sub = read_file(std::string(CHARTS_CORVEL_FIXTURES_DIR) + "/runs/Sub.cvl");
+    auto variant = [&](std::string const& from, std::string const& to) {
+        std::string t = sub;
+        size_t p = t.find(from);
+        EXPECT_NE(p, std::string::npos) << from;
+        return p == std::string::npos ? t : t.replace(p, from.size(), to);
+    };
+    std::map<std::string, std::string> const subs = {
+        {"plain", sub},
+        {"local", variant("Local:\n;", "Local:\ntimeout_2: pure\n;")},
+        {"more", variant("Output:\ndone: pure\n;", "Output:\ndone: pure,\nemit: pure\n;")},
+        {"or", variant("Output:\ndone: pure\n;", "Output:\ndone: pure,\nor: pure\n;")},
+        {"missing", ""},
+    };
+    struct run_case {
+        std::string renaming, sub;
+        bool own_timeout;
+        std::string written, refusal;  // refusal: after "run "Sub" renames the signal "
+    } const cases[] = {
+        {"go/timeout", "plain", false, "go/timeout_2", ""},
+        {"go/timeout", "plain", true, "go/timeout_2", ""},
+        {"timeout/timeout", "plain", true, "timeout_1/timeout_2", ""},
+        {"go / timeout, a/timeout_1", "plain", false, "go / timeout_2, a/timeout_1", ""},
+        {"go/timeout", "local", false, "go/timeout_3", ""},
+        {"go/emit, b/done", "more", false, "go/emit_1, b/done", ""},
+        // A name that is no keyword is Sub's as it stands: Sub is not read.
+        {"go/done", "missing", false, "go/done", ""},
+        {"go/timeout", "missing", false, "", "\"timeout\", a keyword, but its chart $/Sub.cvl cannot be read"},
+        {"go/loop", "plain", false, "",
+         "\"loop\", a keyword, but its chart $/Sub.cvl has no input, sensor or output loop"},
+        {"go/timeout", "or", false, "", "\"timeout\", a keyword, but its chart $/Sub.cvl has no Esterel module"},
+    };
+    for (run_case const& k : cases) {
+        temp_dir d;
+        if (!subs.at(k.sub).empty()) charttest::write_file(d.file("Sub.cvl"), subs.at(k.sub));
+        cvl_tpen_fichier c = chart_ab(3, "Top");
+        add_signal(c, 'i', "go");
+        if (k.own_timeout) add_signal(c, 'i', "timeout");
+        cvl_declaration_progs run(".", "Sub", "Sub", {}, {}, {});
+        c.add_fin_progs_externes(run);
+        add_trans(c, -1, add_state(c, "W", 0, 0, 1, {}, cvl_run_instance(0, k.renaming)), "");
+        charttest::write_file(d.file("Top.strl"), "old\n");
+        testing::internal::CaptureStderr();
+        int rc = c.put_strl5(d.file("Top.strl"), "Top");
+        std::string err = testing::internal::GetCapturedStderr();
+        std::string text = read_file(d.file("Top.strl"));
+        if (!k.refusal.empty()) {
+            std::string why = k.refusal;
+            why.replace(why.find('$'), 1, d.path());
+            std::string line = "Esterel export: run \"Sub\" renames the signal " + why + ": no module written";
+            EXPECT_EQ(rc, 1) << k.renaming;
+            EXPECT_NE(err.find(line + "\n"), std::string::npos) << err;
+            EXPECT_EQ(cvl_write_error(), line);
+            EXPECT_EQ(text, "old\n");
+            continue;
+        }
+        ASSERT_EQ(rc, 0) << k.renaming << "\n" << err;
+        EXPECT_NE(text.find("            run Sub[signal " + k.written + "]\n"), std::string::npos)
+            << k.renaming << "\n" << text;
+        expect_well_formed_strl5(text, k.renaming);
+        // Against Sub's own module: every old name is one of its signals,
+        // every new name one of Top's.
+        if (k.sub == "missing") continue;
+        charttest::Load l = charttest::load(d.file("Sub.cvl"));
+        ASSERT_NE(l.chart, nullptr) << l.err;
+        testing::internal::CaptureStderr();
+        std::set<std::string> const sub_signals =
+            interface_signals(export_strl5(*l.chart, l.chart->mon_nom_module()));
+        testing::internal::GetCapturedStderr();
+        std::set<std::string> const top_signals = interface_signals(text);
+        std::string pairs = k.written;
+        pairs.erase(std::remove(pairs.begin(), pairs.end(), ' '), pairs.end());
+        std::istringstream in(pairs);
+        for (std::string pair; std::getline(in, pair, ',');) {
+            size_t slash = pair.find('/');
+            EXPECT_TRUE(top_signals.count(pair.substr(0, slash))) << pair;
+            EXPECT_TRUE(sub_signals.count(pair.substr(slash + 1))) << pair;
+        }
+    }
+}
