@@ -416,6 +416,10 @@ bool b_automaton::C_put(std::ostream& c, std::ostream& h, int, const std::string
 bool b_automaton::INO_put(std::ostream& os, int, const std::string& module)
 {
     if (!ready_to_write(*this, "INO_put", code_language::cpp, module)) return false;
+    // The sketch names its function and variables "M_...": after a module
+    // ending in "_" they hold "__", which C++ keeps for its implementation.
+    if (!legal_identifier(code_language::cpp, module + "_automaton"))
+        return refuse_module("INO_put", module, not_a_name);
     // The sketch is C++: its globals keep the plain names of the inputs and
     // outputs, apart from the sketch's own and the names (many of them
     // macros) of the core's Arduino.h.
