@@ -286,7 +286,9 @@ strl5_keyword_names strl5_rename_keywords(cvl_tpen_fichier& c, std::string const
     for (std::string const& s : strl5_state_names(c, false)) take("start_" + s);
     for (int j = 0; j < c.nombre_SC(); j++)
         take(module + "_ctl" + std::to_string(j) + "_terminate");
-    for (auto const& p : legal_names(n, keywords)) r.renamed[p.first] = p.second;
+    // Without prefix or suffix every name has a legal form.
+    std::optional<renaming> given = legal_names(n, keywords);
+    for (auto const& p : *given) r.renamed[p.first] = p.second;
     return r;
 }
 
