@@ -12,7 +12,8 @@
 #   question, Escape cancels it at once, and a Return once it could be read
 #   replaces the file. A name typed into an input box at once is kept, its
 #   Return held; Tab and space at once do not press its OK. The second click
-#   of a double click on File > Quit does nothing where it lands.
+#   of a double click on the chooser's OK or on File > Quit does nothing
+#   where it lands.
 # Keys and clicks "at once" are sent by box_probe (BOX_PROBE) the moment
 # the box is mapped.
 set -u
@@ -159,6 +160,32 @@ for pause in 0 100 250; do
     echo "(the second Return went out $sent ms after the map: tried again)"
     [ $try -lt 5 ] || fail "the second Return never went out within the half second, in 5 tries"
   done
+done
+# A double click on the chooser's OK near the screen's left edge: the
+# question comes up pushed right, its Replace under the pointer; the
+# second click, sent the moment it is mapped, does nothing.
+for try in 1 2 3 4 5; do
+  f=double_$try.cvl
+  cp ../ahead.first "$f"
+  save_menu
+  in_chooser 'save cvl file'
+  xdotool type --delay 20 "$f"
+  c=$(find_window '^save cvl file$') || exit 1
+  xdotool windowmove "$c" 4 100
+  xdotool mousemove --window "$c" 316 357       # the left of OK, x=320 on the screen
+  sleep 0.3
+  probe_start click
+  xdotool click 1
+  sent=$(probe_sent) || exit 1
+  wait_for 10 chooser_gone 'save cvl file' || fail "chooser still open"
+  dismiss_box Escape
+  wait_for 5 no_box || fail "question still open after Cancel"
+  if within_reading "$sent"; then
+    cmp -s ../ahead.first "$f" || fail "a second click $sent ms after the question was mapped replaced $f"
+    break
+  fi
+  echo "(the second click went out $sent ms after the map: tried again)"
+  [ $try -lt 5 ] || fail "the second click never went out within the half second, in 5 tries"
 done
 # On a machine slow to show the question (held back 800 ms, "slow"), the
 # second Return 5 ms after the first comes before it is on the screen.
