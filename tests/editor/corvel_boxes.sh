@@ -130,63 +130,51 @@ ask_and_fail me@home/relay@2.cvl
 cmp -s me_home/relay_2.cvl.ink me@home/relay@2.cvl.ink \
   || fail "boxes with @ (height, last text row): $(echo $(cat me@home/relay@2.cvl.ink)) instead of $(echo $(cat me_home/relay_2.cvl.ink))"
 
-# ---- Return typed twice, before the question could be read --------------------------------
+# ---- a second Return or click, before the question could be read -------------------------
 cp "$src/lamp.cvl" ahead.cvl
 cp ahead.cvl ../ahead.first
-# The second Return sent by box_probe 0, 100 and 250 ms after the question
-# is mapped (a quick hand's double Return, the question up in a few ms
-# after the first), into a new file each try: one that a late Return
-# replaced would be the chart's own, asked about no more.
-for pause in 0 100 250; do
+# second_at_once FIRST ACTION...: Save to a new file through the chooser,
+# answered by FIRST (Return, or a click on OK at x=320 on the screen, so
+# that the question comes up pushed right, Replace under the pointer);
+# box_probe sends ACTION the moment the replace question is mapped, and
+# Escape, after it, cancels: the file is as it was. Tried again on a new
+# file (a replaced one is the chart's own, asked about no more) while the
+# probe did not get ACTION out within the half second.
+files=0
+second_at_once() {
+  local first=$1 try f c sent
+  shift
   for try in 1 2 3 4 5; do
-    f=twice_${pause}_$try.cvl
+    files=$((files + 1))
+    f=second_$files.cvl
     cp ../ahead.first "$f"
     save_menu
     in_chooser 'save cvl file'
     xdotool type --delay 20 "$f"
+    if [ "$first" = OK ]; then
+      c=$(find_window '^save cvl file$') || exit 1
+      xdotool windowmove "$c" 4 100
+      xdotool mousemove --window "$c" 316 357     # the left of OK
+    fi
     sleep 0.3
-    probe_start wait "$pause" key Return
-    xdotool key Return
+    probe_start "$@"
+    if [ "$first" = OK ]; then xdotool click 1; else xdotool key Return; fi
     sent=$(probe_sent) || exit 1
     wait_for 10 chooser_gone 'save cvl file' || fail "chooser still open"
-    # Escape comes after the second Return: a question it had answered
-    # would have replaced the file
     dismiss_box Escape
-    wait_for 5 no_box || fail "question still open after Cancel ($pause ms)"
+    wait_for 5 no_box || fail "question still open after Cancel"
     if within_reading "$sent"; then
-      cmp -s ../ahead.first "$f" || fail "a Return $sent ms after the question was mapped replaced $f"
-      break
+      cmp -s ../ahead.first "$f" || fail "after $first, $* $sent ms after the question was mapped replaced $f"
+      return 0
     fi
-    echo "(the second Return went out $sent ms after the map: tried again)"
-    [ $try -lt 5 ] || fail "the second Return never went out within the half second, in 5 tries"
+    echo "($* went out $sent ms after the map: tried again)"
   done
-done
-# A double click on the chooser's OK near the screen's left edge: the
-# question comes up pushed right, its Replace under the pointer; the
-# second click, sent the moment it is mapped, does nothing.
-for try in 1 2 3 4 5; do
-  f=double_$try.cvl
-  cp ../ahead.first "$f"
-  save_menu
-  in_chooser 'save cvl file'
-  xdotool type --delay 20 "$f"
-  c=$(find_window '^save cvl file$') || exit 1
-  xdotool windowmove "$c" 4 100
-  xdotool mousemove --window "$c" 316 357       # the left of OK, x=320 on the screen
-  sleep 0.3
-  probe_start click
-  xdotool click 1
-  sent=$(probe_sent) || exit 1
-  wait_for 10 chooser_gone 'save cvl file' || fail "chooser still open"
-  dismiss_box Escape
-  wait_for 5 no_box || fail "question still open after Cancel"
-  if within_reading "$sent"; then
-    cmp -s ../ahead.first "$f" || fail "a second click $sent ms after the question was mapped replaced $f"
-    break
-  fi
-  echo "(the second click went out $sent ms after the map: tried again)"
-  [ $try -lt 5 ] || fail "the second click never went out within the half second, in 5 tries"
-done
+  fail "after $first, $* never went out within the half second, in 5 tries"
+}
+# A quick hand's double Return, the question up in a few ms after the first
+for pause in 0 100 250; do second_at_once Return wait "$pause" key Return; done
+# A double click on OK
+second_at_once OK click
 # On a machine slow to show the question (held back 800 ms, "slow"), the
 # second Return 5 ms after the first comes before it is on the screen.
 save_menu
