@@ -9,6 +9,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -48,8 +49,21 @@ struct writer {
     const char* who;
     // The module names of the table that it refuses.
     std::set<std::string> refused;
-    bool (*write)(b_automaton&, const std::string& M, texts&);
+    std::function<bool(b_automaton&, const std::string& M, texts&)> write;
 };
+
+// A writer of one text, named after the module with suffix.
+using one_text_put = bool (b_automaton::*)(std::ostream&, int, const std::string&);
+std::function<bool(b_automaton&, const std::string&, texts&)> one_text(one_text_put put, int opt,
+                                                                         const char* suffix)
+{
+    return [=](b_automaton& a, const std::string& M, texts& t) {
+        std::ostringstream os;
+        bool ok = (a.*put)(os, opt, M);
+        t[M + suffix] = os.str();
+        return ok;
+    };
+}
 
 const std::set<std::string> all_but_a_b = {"_",       "__",         "x_",   "_x", "foo_",
                                            "Serial_", "USBDevice_", "a__b", "_1"};
@@ -65,13 +79,7 @@ const writer writers[] = {
          t["dump.txt"] = os.str();
          return true;
      }},
-    {"BLIF_put", {},
-     [](b_automaton& a, const std::string& M, texts& t) {
-         std::ostringstream os;
-         bool ok = a.BLIF_put(os, 0, M);
-         t[M + ".blif"] = os.str();
-         return ok;
-     }},
+    {"BLIF_put", {}, one_text(&b_automaton::BLIF_put, 0, ".blif")},
     {"BLIF_restrict_put", {},
      [](b_automaton& a, const std::string& M, texts& t) {
          std::ostringstream os;
@@ -80,13 +88,7 @@ const writer writers[] = {
          t[M + ".restricted.blif"] = os.str();
          return ok;
      }},
-    {"LUSTRE_put", {"_", "__", "_x", "_1"},
-     [](b_automaton& a, const std::string& M, texts& t) {
-         std::ostringstream os;
-         bool ok = a.LUSTRE_put(os, 0, M);
-         t[M + ".lus"] = os.str();
-         return ok;
-     }},
+    {"LUSTRE_put", {"_", "__", "_x", "_1"}, one_text(&b_automaton::LUSTRE_put, 0, ".lus")},
     {"SYSTEMC_put", {"_", "__", "_x", "_1", "a__b"},
      [](b_automaton& a, const std::string& M, texts& t) {
          std::ostringstream cpp, h;
@@ -95,34 +97,10 @@ const writer writers[] = {
          t[M + ".h"] = h.str();
          return ok;
      }},
-    {"DOC_put", {},
-     [](b_automaton& a, const std::string& M, texts& t) {
-         std::ostringstream os;
-         bool ok = a.DOC_put(os, 0, M);
-         t[M + ".txt"] = os.str();
-         return ok;
-     }},
-    {"LATEX_put", {},
-     [](b_automaton& a, const std::string& M, texts& t) {
-         std::ostringstream os;
-         bool ok = a.LATEX_put(os, 0, M);
-         t[M + ".tex"] = os.str();
-         return ok;
-     }},
-    {"ESTEREL_put", {"_", "__", "_x", "_1"},
-     [](b_automaton& a, const std::string& M, texts& t) {
-         std::ostringstream os;
-         bool ok = a.ESTEREL_put(os, 0, M);
-         t[M + ".strl"] = os.str();
-         return ok;
-     }},
-    {"QL_put", {"_", "__", "_x", "_1"},
-     [](b_automaton& a, const std::string& M, texts& t) {
-         std::ostringstream os;
-         bool ok = a.QL_put(os, 0, M);
-         t[M + ".ql"] = os.str();
-         return ok;
-     }},
+    {"DOC_put", {}, one_text(&b_automaton::DOC_put, 0, ".txt")},
+    {"LATEX_put", {}, one_text(&b_automaton::LATEX_put, 0, ".tex")},
+    {"ESTEREL_put", {"_", "__", "_x", "_1"}, one_text(&b_automaton::ESTEREL_put, 0, ".strl")},
+    {"QL_put", {"_", "__", "_x", "_1"}, one_text(&b_automaton::QL_put, 0, ".ql")},
     {"C_put", {},
      [](b_automaton& a, const std::string& M, texts& t) {
          std::ostringstream c, h;
@@ -132,26 +110,10 @@ const writer writers[] = {
          return ok;
      }},
     {"INO_put", all_but_a_b,
-     [](b_automaton& a, const std::string& M, texts& t) {
-         std::ostringstream os;
-         bool ok = a.INO_put(os, 0, M);
-         t[M + ".ino"] = os.str();
-         return ok;
-     }},
-    {"CSHARP_put", {},
-     [](b_automaton& a, const std::string& M, texts& t) {
-         std::ostringstream os;
-         bool ok = a.CSHARP_put(os, 0, M);
-         t[M + ".cs"] = os.str();
-         return ok;
-     }},
+     one_text(&b_automaton::INO_put, 0, ".ino")},
+    {"CSHARP_put", {}, one_text(&b_automaton::CSHARP_put, 0, ".cs")},
     {"VHDL_put", all_but_a_b,
-     [](b_automaton& a, const std::string& M, texts& t) {
-         std::ostringstream os;
-         bool ok = a.VHDL_put(os, 1, M);
-         t[M + ".vhd"] = os.str();
-         return ok;
-     }},
+     one_text(&b_automaton::VHDL_put, 1, ".vhd")},
 };
 
 // Writes under module M once the writer is known to return; what it said
