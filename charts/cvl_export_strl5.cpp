@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <iostream>
@@ -27,6 +28,7 @@ struct strl5_buckets {
     std::vector<std::string> names;  // the Esterel name of each state
     std::string module;
     std::map<std::string, std::string> renamed;  // chart names that are keywords
+    std::vector<std::string> run_renamings;      // as written, by state
 };
 strl5_buckets current_buckets;
 
@@ -143,28 +145,39 @@ bool strl5_trigger_operator(std::string const& s)
 }
 
 // Calls f on every word of a text as the chart's trigger reader cuts it (a
-// run of letters, digits, '@' and '_'), outside double-quoted literals;
+// run of letters, digits, '@' and '_'), outside double-quoted literals,
+// with the last character other than a blank before the word (0 for none);
 // what f returns takes the word's place.
 template <class F>
-std::string strl5_map_words(std::string const& text, F f)
+std::string strl5_map_words_after(std::string const& text, F f)
 {
     std::string out;
     size_t i = 0, n = text.size();
+    char before = 0;
     while (i < n) {
         size_t j = i + 1;
         if (text[i] == '"') {
             size_t e = text.find('"', i + 1);
             j = e == std::string::npos ? n : e + 1;
             out.append(text, i, j - i);
+            before = '"';
         } else if (est_lc(text[i])) {
             while (j < n && est_lc(text[j])) ++j;
-            out += f(text.substr(i, j - i));
+            out += f(text.substr(i, j - i), before);
+            before = text[j - 1];
         } else {
             out += text[i];
+            if (!std::isspace(static_cast<unsigned char>(text[i]))) before = text[i];
         }
         i = j;
     }
     return out;
+}
+
+template <class F>
+std::string strl5_map_words(std::string const& text, F f)
+{
+    return strl5_map_words_after(text, [&](std::string const& w, char) { return f(w); });
 }
 
 std::string strl5_renamed(std::string const& name, std::map<std::string, std::string> const& r)
@@ -273,8 +286,76 @@ strl5_keyword_names strl5_rename_keywords(cvl_tpen_fichier& c, std::string const
     for (std::string const& s : strl5_state_names(c, false)) take("start_" + s);
     for (int j = 0; j < c.nombre_SC(); j++)
         take(module + "_ctl" + std::to_string(j) + "_terminate");
-    for (auto const& p : legal_names(n, keywords)) r.renamed[p.first] = p.second;
+    // Without prefix or suffix every name has a legal form.
+    std::optional<renaming> given = legal_names(n, keywords);
+    for (auto const& p : *given) r.renamed[p.first] = p.second;
     return r;
+}
+
+// What the export of a run module's own chart calls its interface signals
+// that are keywords; why it cannot be known when its chart is not read or
+// has no module.
+struct strl5_run_module {
+    std::string file, unknown;
+    std::set<std::string> signals;  // inputs, sensors and outputs
+    std::map<std::string, std::string> renamed;
+};
+
+strl5_run_module strl5_read_run_module(cvl_declaration_progs const& run, std::string const& chart_dir)
+{
+    strl5_run_module m;
+    m.file = cvl_run_chart_file(chart_dir, run.chemin(), run.nom_fichier());
+    std::unique_ptr<cvl_tpen_fichier> c(parse_without_trace(m.file));
+    if (!c) {
+        m.unknown = "its chart " + m.file + " cannot be read";
+        return m;
+    }
+    // As its export names them: after the module name its chart gives.
+    strl5_keyword_names kw = strl5_rename_keywords(*c, c->mon_nom_module());
+    if (!kw.refused.empty()) {
+        m.unknown = "its chart " + m.file + " has no Esterel module";
+        return m;
+    }
+    for (auto const* table : {&c->table_inputs(), &c->table_sensors(), &c->table_outputs()})
+        for (auto const& v : *table) m.signals.insert(v.nom());
+    m.renamed = kw.renamed;
+    return m;
+}
+
+// A run renaming as written: pairs new/old, where new is the caller's
+// signal, written under the caller's name for it, and old a signal of the
+// run module, written as the module's own export writes it. Only a keyword
+// is renamed there, after the whole of the module's chart, so that chart is
+// read for it; when it cannot tell, unknown says why (the first such
+// signal) and the signal is left as it stands. said gets a line for each
+// run signal renamed.
+std::string strl5_run_renaming(cvl_tpen_fichier& c, int state, std::string const& chart_dir,
+                               std::map<std::string, std::string> const& rn,
+                               std::map<int, strl5_run_module>& modules, std::string& unknown,
+                               std::vector<std::string>* said)
+{
+    cvl_run_instance const& r = c.ma_table_etats()[state].mon_run();
+    cvl_declaration_progs const& run = c.table_progs_externes()[r.ident()];
+    return strl5_map_words_after(r.renomage(), [&](std::string const& w, char before) {
+        if (before != '/') return strl5_renamed(w, rn);
+        if (!strl5_keyword(w)) return w;
+        auto m = modules.find(r.ident());
+        if (m == modules.end()) m = modules.emplace(r.ident(), strl5_read_run_module(run, chart_dir)).first;
+        std::string why = m->second.unknown;
+        if (why.empty() && !m->second.signals.count(w))
+            why = "its chart " + m->second.file + " has no input, sensor or output " + w;
+        if (!why.empty()) {
+            if (unknown.empty())
+                unknown = "Esterel export: run \"" + run.nom_module() + "\" renames the signal \"" + w +
+                          "\", a keyword, but " + why + ": no module written";
+            return w;
+        }
+        std::string name = strl5_renamed(w, m->second.renamed);
+        std::string line = "Esterel export: run \"" + run.nom_module() + "\" signal \"" + w +
+                           "\" is named " + name;
+        if (said && std::find(said->begin(), said->end(), line) == said->end()) said->push_back(line);
+        return name;
+    });
 }
 
 }  // namespace
@@ -320,19 +401,37 @@ std::list<int> cvl_tpen_fichier::sort_transitions_list(std::list<int> const& l)
     return result;
 }
 
-std::string strl5_recept(std::string const& trigger)
+// The Esterel delay of a trigger, immediate when the trigger is marked
+// "#" or when asked (a suspension): Esterel takes "immediate" only once,
+// before the whole delay, so the marks leave the expression, wherever they
+// stand.
+static std::string strl5_delay(std::string const& trigger, bool immediate)
 {
-    std::string s = substitute_string(trigger, "#", "immediate ");
     // Only a prefix at the start, as the expression parser reads it: a
     // comparison such as "x<3 and y>2" keeps its text.
-    cvl_prefixe_priorite p = cvl_lire_prefixe(s);
-    if (p.kind != 0) s = p.rest;
-    s = trim_white(s);
-    if (contains(s, " or ") || contains(s, " OR ") || contains(s, " and ") ||
-        contains(s, " AND ") || contains(s, "not ") || contains(s, "NOT "))
-        s = "[" + s + "]";
-    if (s == "1") s = "tick";
-    return s;
+    cvl_prefixe_priorite p = cvl_lire_prefixe(trigger);
+    std::string s = p.kind != 0 ? p.rest : trigger;
+    std::string e;
+    for (size_t i = 0; i < s.size(); i++) {
+        if (s[i] != '#') {
+            e += s[i];
+            continue;
+        }
+        immediate = true;
+        while (i + 1 < s.size() && s[i + 1] == ' ') ++i;
+    }
+    e = trim_white(e);
+    if (e.empty()) return e;
+    if (contains(e, " or ") || contains(e, " OR ") || contains(e, " and ") ||
+        contains(e, " AND ") || contains(e, "not ") || contains(e, "NOT "))
+        e = "[" + e + "]";
+    if (e == "1") e = "tick";
+    return immediate ? "immediate " + e : e;
+}
+
+std::string strl5_recept(std::string const& trigger)
+{
+    return strl5_delay(trigger, false);
 }
 
 void cvl_declaration_functions::put_strl5(std::ostream& os)
@@ -350,16 +449,37 @@ void cvl_declaration_functions::put_strl5(std::ostream& os)
 int cvl_tpen_fichier::put_strl5(std::string const& file, std::string const& module)
 {
     std::ostringstream text;
-    if (write_strl5(text, module) != 0) return 1;
+    std::string::size_type slash = file.rfind('/');
+    std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : file.substr(0, slash));
+    if (write_strl5(text, module, dir) != 0) return 1;
     return cvl_write_file(file, text.str(), "cvl_tpen_fichier::put_strl5");
 }
 
-int cvl_tpen_fichier::write_strl5(std::ostream& os, std::string const& module)
+int cvl_tpen_fichier::write_strl5(std::ostream& os, std::string const& module,
+                                  std::string const& chart_dir)
 {
     strl5_keyword_names kw = strl5_rename_keywords(*this, module);
     if (!kw.refused.empty()) {
         cvl_refuse_file(kw.refused);
         return 1;
+    }
+    // The run renamings, before anything is written: one whose run signal
+    // cannot be named as its module names it refuses the module.
+    std::vector<std::string> run_renamings(nbr_etats());
+    std::vector<std::string> run_signals_said;
+    {
+        std::map<int, strl5_run_module> modules;
+        std::string unknown;
+        for (int i = 0; i < nbr_etats(); i++) {
+            int r = etats_[i].mon_run().ident();
+            if (r >= 0 && r < nbr_progs_externes() && !etats_[i].mon_run().renomage().empty())
+                run_renamings[i] = strl5_run_renaming(*this, i, chart_dir, kw.renamed, modules,
+                                                      unknown, &run_signals_said);
+        }
+        if (!unknown.empty()) {
+            cvl_refuse_file(unknown);
+            return 1;
+        }
     }
     std::string const written_module = strl5_module_name(module);
     if (written_module != module)
@@ -373,6 +493,7 @@ int cvl_tpen_fichier::write_strl5(std::ostream& os, std::string const& module)
         if (strl5_module_name(p.nom_module()) != p.nom_module())
             std::cerr << "Esterel export: run \"" << p.nom_module() << "\" is named "
                       << strl5_module_name(p.nom_module()) << std::endl;
+    for (std::string const& line : run_signals_said) std::cerr << line << std::endl;
     auto const& rn = kw.renamed;
     auto name = [&](std::string const& n) { return strl5_renamed(n, rn); };
 
@@ -482,6 +603,7 @@ int cvl_tpen_fichier::write_strl5(std::ostream& os, std::string const& module)
     current_buckets.chart = this;
     current_buckets.module = module;
     current_buckets.renamed = rn;
+    current_buckets.run_renamings = run_renamings;
     current_buckets.names = strl5_state_names(*this);
     std::vector<std::string> const& names = current_buckets.names;
     current_buckets.out.assign(nbr_etats(), {});
@@ -558,6 +680,10 @@ void cvl_tpen_fichier::put_strl5_handling_star(std::ostream& os, int s, int comp
     auto trigger = [&](int i) {
         return strl5_recept(strl5_rename_words(transitions_[i].ma_receptivite(), rn));
     };
+    // A suspension is always immediate.
+    auto suspension = [&](int i) {
+        return strl5_delay(strl5_rename_words(transitions_[i].ma_receptivite(), rn), true);
+    };
     // The transitions touching s, in table order.
     std::vector<int> touching;
     if (inside) {
@@ -612,10 +738,19 @@ void cvl_tpen_fichier::put_strl5_handling_star(std::ostream& os, int s, int comp
     auto run_part = [&]() {
         for (size_t i = 0; i < suspends.size(); i++) os << "          suspend" << std::endl;
         os << "            run " << strl5_module_name(runs_[run].nom_module());
-        if (!e.mon_run().renomage().empty())
-            os << "[signal " << strl5_rename_words(e.mon_run().renomage(), rn) << "]";
+        if (!e.mon_run().renomage().empty()) {
+            std::string renaming;
+            if (inside) {
+                renaming = current_buckets.run_renamings[s];
+            } else {
+                std::map<int, strl5_run_module> modules;
+                std::string unknown;
+                renaming = strl5_run_renaming(*this, s, ".", rn, modules, unknown, nullptr);
+            }
+            os << "[signal " << renaming << "]";
+        }
         os << std::endl;
-        for (int i : suspends) os << "          when immediate " << trigger(i) << std::endl;
+        for (int i : suspends) os << "          when " << suspension(i) << std::endl;
     };
     if (!e.mes_actions().empty() || final_state) {
         for (size_t i = 0; i < suspends.size(); i++) os << "             suspend" << std::endl;
@@ -631,7 +766,7 @@ void cvl_tpen_fichier::put_strl5_handling_star(std::ostream& os, int s, int comp
             os << "             emit " << terminate << std::endl;
         }
         os << "               each tick" << std::endl;
-        for (int i : suspends) os << "             when immediate " << trigger(i) << std::endl;
+        for (int i : suspends) os << "             when " << suspension(i) << std::endl;
         if (runs) {
             os << "               ||" << std::endl;
             run_part();

@@ -31,3 +31,15 @@ int cvl_refuse_file(std::string const& reason)
     std::cerr << reason << std::endl;
     return 1;
 }
+
+std::string cvl_run_chart_file(std::string const& chart_dir, std::string const& path,
+                               std::string const& file)
+{
+    auto join = [](std::string const& d, std::string const& f) {
+        return d.back() == '/' ? d + f : d + "/" + f;
+    };
+    std::string dir = path.empty() ? "." : path;
+    if (dir[0] != '/' && !chart_dir.empty() && chart_dir != ".")
+        dir = dir == "." ? chart_dir : join(chart_dir, dir);
+    return join(dir, file + ".cvl");
+}

@@ -159,23 +159,27 @@ void close_trace_file(std::fstream& trace, std::string const& name)
         std::cerr << "ERROR: " << name << " could not be written: the trace is incomplete" << std::endl;
 }
 
-cvl_tpen_fichier* parse(std::string const& file)
+namespace {
+
+cvl_tpen_fichier* read_chart(std::string const& file, bool traced)
 {
     class_cvl_parser driver;
     std::string trace_name = file + ".log";
-    std::cout << "reading " << file << std::endl;
+    if (traced) std::cout << "reading " << file << std::endl;
     std::fstream trace;
     cvl_tpen_fichier* result = nullptr;
     std::string text;
     if (!read_chart_text(file, text)) {
-        // A missing chart leaves the trace of an earlier read alone.
-        std::cerr << "FILE NOT FOUND !" << std::endl;
+        // A missing chart leaves the trace of an earlier read alone. Untraced,
+        // the caller says what it missed.
+        if (traced) std::cerr << "FILE NOT FOUND !" << std::endl;
     } else {
-        open_trace_file(trace, trace_name);
+        // Untraced, the scanner's echo goes to a stream never opened.
+        if (traced) open_trace_file(trace, trace_name);
         std::istringstream in(text);
         cvlFlexLexer scanner(&in, &trace);
         driver.scanner = &scanner;
-        if (driver.parse(trace, 1) != 0)
+        if (driver.parse(trace, traced ? 1 : 0) != 0)
             std::cerr << "ERROR about loading file : " << file << std::endl;
         else
             result = driver.result;
@@ -183,4 +187,16 @@ cvl_tpen_fichier* parse(std::string const& file)
     }
     close_trace_file(trace, trace_name);
     return result;
+}
+
+}  // namespace
+
+cvl_tpen_fichier* parse(std::string const& file)
+{
+    return read_chart(file, true);
+}
+
+cvl_tpen_fichier* parse_without_trace(std::string const& file)
+{
+    return read_chart(file, false);
 }

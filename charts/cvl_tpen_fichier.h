@@ -409,9 +409,11 @@ class cvl_tpen_fichier {
   // not be (the reason is on stderr); an existing file is replaced only by
   // a complete new one. The write_ forms write the same text to a stream;
   // write_strl5 returns 1 and writes nothing when the chart has a name that
-  // its module cannot take (the reason is on stderr), else 0.
+  // its module cannot take (the reason is on stderr), else 0. The charts of
+  // the runs are looked for from chart_dir (put_strl5: the folder of the
+  // file it writes, which lies beside the chart).
   int put_strl5(std::string const& file, std::string const& module);
-  int write_strl5(std::ostream& os, std::string const& module);
+  int write_strl5(std::ostream& os, std::string const& module, std::string const& chart_dir = ".");
   void put_strl5_handling_star(std::ostream& os, int state, int component);
   std::list<int> sort_transitions_list(std::list<int> const& l);
   int put_xfig(std::string const& file, std::string const& module);
@@ -445,6 +447,15 @@ class cvl_tpen_fichier {
 // file cannot be opened or is rejected (the reason is on stderr). Writes
 // the rule trace to the file name plus ".log".
 cvl_tpen_fichier* parse(std::string const& file);
+// The same read without the "reading" line, the trace file and the line
+// for a missing file: a chart looked at by another chart's export is not
+// loaded (its syntax errors still go to stderr).
+cvl_tpen_fichier* parse_without_trace(std::string const& file);
+// The chart file of a run declared with a path and a file name: an absolute
+// path as it is, a relative one from the folder of the chart declaring the
+// run (chart_dir; "" or "." for the current folder).
+std::string cvl_run_chart_file(std::string const& chart_dir, std::string const& path,
+                               std::string const& file);
 
 
 // ---- Determinism check and exporters: free helpers ----
@@ -456,7 +467,8 @@ extern cvl_tpen_transition* table_transitions_prio;
 // ascending number (then index), then "other"/"default" (by index), then
 // the unprefixed triggers (by descending index).
 bool compare_prio(int i, int j);
-// The Esterel expression of a trigger.
+// The Esterel delay of a trigger: "immediate" (its "#" marks) once before
+// the whole expression, bracketed when not atomic; empty when it never holds.
 std::string strl5_recept(std::string const& trigger);
 // 1 when a Quillet guard is a value expression, else 0.
 int data_QL_expression(std::string const& text);

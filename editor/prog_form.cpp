@@ -49,11 +49,8 @@ std::list<cvl_declaration_variables> internal_list(cvl_declaration_variables con
 std::string OFD_PROG_form::run_chart_file(std::string const& path, std::string const& file)
 {
     // Reading a run's chart only reads a file the user named, so any path
-    // is taken: an absolute one as it is, a relative one from the chart's
-    // own directory.
-    std::string dir = path.empty() ? "." : path;
-    if (dir[0] != '/') dir = (chart_directory.empty() ? "." : chart_directory) + "/" + dir;
-    return dir + "/" + file + ".cvl";
+    // is taken; the Esterel export finds the chart by the same rule.
+    return cvl_run_chart_file(chart_directory, path, file);
 }
 
 OFD_PROG_form::OFD_PROG_form(Fl_Window* parent, std::string title, int count,

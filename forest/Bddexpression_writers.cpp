@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cctype>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <unordered_set>
 #include <vector>
@@ -180,11 +181,12 @@ std::vector<std::string> written_names(Bddexpressionwood* w)
 }
 
 // The renamings that make the written names legal in the target, reported
-// on the standard error stream. prefix: the caller's text before every
-// name.
-renaming target_renaming(Bddexpressionwood* w, const char* writer, target t,
-                         const reserved_names& r, const std::string& prefix = "",
-                         const std::string& suffix = "")
+// on the standard error stream; none, with a message, when a name has no
+// legal form (the caller writes nothing). prefix: the caller's text before
+// every name.
+std::optional<renaming> target_renaming(Bddexpressionwood* w, const char* writer, target t,
+                                        const reserved_names& r, const std::string& prefix = "",
+                                        const std::string& suffix = "")
 {
     naming n;
     n.lang = language(t);
@@ -197,8 +199,14 @@ renaming target_renaming(Bddexpressionwood* w, const char* writer, target t,
         std::string p = r.node_prefix;
         n.taken_form = [p, no_case](const std::string& s) { return node_like(s, p, no_case); };
     }
-    renaming ren = legal_names(n, written_names(w));
-    report_renaming(std::string(writer) + ":", ren);
+    std::string no_form;
+    std::optional<renaming> ren = legal_names(n, written_names(w), {}, &no_form);
+    if (!ren) {
+        std::cerr << writer << ": variable name \"" << no_form
+                  << "\" has no legal form in the target; nothing written" << std::endl;
+        return ren;
+    }
+    report_renaming(std::string(writer) + ":", *ren);
     return ren;
 }
 
@@ -341,7 +349,9 @@ void Bddexpressionwood::Put_systemc(std::ostream& os, int opt)
     reserved_names r;
     const std::vector<std::string>& macros = visible_names(c_family_output::systemc);
     r.extra.assign(macros.begin(), macros.end());
-    manager_renaming renamed(pbddman, target_renaming(this, "Put_systemc", target::cpp, r));
+    std::optional<renaming> ren = target_renaming(this, "Put_systemc", target::cpp, r);
+    if (!ren) return;
+    manager_renaming renamed(pbddman, *ren);
     for (long i : earliest_sort()) {
         os << "    ";
         exp_table[i]->put_systemc(os, opt);
@@ -374,7 +384,9 @@ void Bddexpressionwood::Put_esterel(std::ostream& os, int opt)
 {
     if (!writable_forest("Put_esterel")) return;
     reserved_names none;
-    manager_renaming renamed(pbddman, target_renaming(this, "Put_esterel", target::esterel, none));
+    std::optional<renaming> ren = target_renaming(this, "Put_esterel", target::esterel, none);
+    if (!ren) return;
+    manager_renaming renamed(pbddman, *ren);
     bool first = true;
     for (long i : earliest_sort()) {
         if (!first) os << "  ||" << std::endl;
@@ -661,9 +673,11 @@ void Bddexpressionwood::Put_c(std::ostream& os, const std::string& array_name,
     // The compiler's own macros (the text includes nothing).
     const std::vector<std::string>& macros = visible_names(c_family_output::c);
     r.extra.assign(macros.begin(), macros.end());
-    renaming ren = target_renaming(this, "Put_c", target::c, r, name_prefix, name_suffix);
-    manager_renaming renamed(pbddman, ren);
-    std::list<std::string> pointers = renamed_list(pointer_outputs, ren);
+    std::optional<renaming> ren =
+        target_renaming(this, "Put_c", target::c, r, name_prefix, name_suffix);
+    if (!ren) return;
+    manager_renaming renamed(pbddman, *ren);
+    std::list<std::string> pointers = renamed_list(pointer_outputs, *ren);
     put_each_line(this, os, [&](long i) {
         exp_table[i]->put_c(os, array_name, pointers, name_prefix, name_suffix);
     });
@@ -687,8 +701,10 @@ void Bddexpressionwood::Put_csharp(std::ostream& os, const std::string& array_na
     if (!writable_forest("Put_csharp")) return;
     reserved_names r;
     r.array = array_name;
-    manager_renaming renamed(
-        pbddman, target_renaming(this, "Put_csharp", target::csharp, r, name_prefix, name_suffix));
+    std::optional<renaming> ren =
+        target_renaming(this, "Put_csharp", target::csharp, r, name_prefix, name_suffix);
+    if (!ren) return;
+    manager_renaming renamed(pbddman, *ren);
     put_each_line(this, os, [&](long i) {
         exp_table[i]->put_csharp(os, array_name, name_prefix, name_suffix, indent);
     });
@@ -706,7 +722,9 @@ void Bddexpressionwood::Put_lustre(std::ostream& os, const std::string& array_na
     if (!writable_forest("Put_lustre")) return;
     reserved_names r;
     r.array = array_name;
-    manager_renaming renamed(pbddman, target_renaming(this, "Put_lustre", target::lustre, r));
+    std::optional<renaming> ren = target_renaming(this, "Put_lustre", target::lustre, r);
+    if (!ren) return;
+    manager_renaming renamed(pbddman, *ren);
     put_each_line(this, os, [&](long i) { exp_table[i]->put_lustre(os, array_name); });
 }
 
@@ -715,8 +733,9 @@ void Bddexpressionwood::Put_lustre_arrayless(std::ostream& os, const std::string
     if (!writable_forest("Put_lustre_arrayless")) return;
     reserved_names r;
     r.node_prefix = node_prefix;
-    manager_renaming renamed(pbddman,
-                             target_renaming(this, "Put_lustre_arrayless", target::lustre, r));
+    std::optional<renaming> ren = target_renaming(this, "Put_lustre_arrayless", target::lustre, r);
+    if (!ren) return;
+    manager_renaming renamed(pbddman, *ren);
     put_each_line(this, os, [&](long i) {
         exp_table[i]->put_lustre_arrayless(os, node_prefix);
     });
@@ -727,7 +746,9 @@ void Bddexpressionwood::Put_doc(std::ostream& os, const std::string& node_prefix
     if (!writable_forest("Put_doc")) return;
     reserved_names r;
     r.node_prefix = node_prefix;
-    manager_renaming renamed(pbddman, target_renaming(this, "Put_doc", target::nusmv, r));
+    std::optional<renaming> ren = target_renaming(this, "Put_doc", target::nusmv, r);
+    if (!ren) return;
+    manager_renaming renamed(pbddman, *ren);
     put_each_line(this, os, [&](long i) { exp_table[i]->put_doc(os, node_prefix); });
 }
 
@@ -744,10 +765,11 @@ void Bddexpressionwood::Put_vhdl(std::ostream& os, const std::string& signal_nam
     // it stands in.
     r.extra = {"clk", "reset", "bit", "std_logic", "ieee", "std_logic_1164", "std", "work"};
     // The reset and clock lines are the caller's text, written as given.
-    renaming ren = target_renaming(this, "Put_vhdl", target::vhdl, r);
-    manager_renaming renamed(pbddman, ren);
-    std::list<std::string> inputs = renamed_list(input_names, ren);
-    std::list<std::string> outputs = renamed_list(output_names, ren);
+    std::optional<renaming> ren = target_renaming(this, "Put_vhdl", target::vhdl, r);
+    if (!ren) return;
+    manager_renaming renamed(pbddman, *ren);
+    std::list<std::string> inputs = renamed_list(input_names, *ren);
+    std::list<std::string> outputs = renamed_list(output_names, *ren);
     pbddman->Bdd_global_clear_marks();
     std::list<long> order = earliest_sort();
     os << "process (reset,clk)" << std::endl;

@@ -185,10 +185,12 @@ namespace {
 // The renaming of names[i] written under each prefix of prefixes[i]: a name
 // stays when all its forms are legal and free, in the order of names; new
 // names also stay clear of every form of every name given and of the
-// written forms in avoid.
-renaming internal_legal_names(const naming& n, const std::vector<std::string>& names,
-                              const std::vector<std::vector<std::string>>& prefixes,
-                              const std::vector<std::string>& avoid)
+// written forms in avoid. None when a name has no legal form.
+std::optional<renaming> internal_legal_names(const naming& n,
+                                             const std::vector<std::string>& names,
+                                             const std::vector<std::vector<std::string>>& prefixes,
+                                             const std::vector<std::string>& avoid,
+                                             std::string* no_form)
 {
     code_language l = n.lang;
     std::set<std::string> used;  // written forms, folded
@@ -220,10 +222,20 @@ renaming internal_legal_names(const naming& n, const std::vector<std::string>& n
     for (const std::string& w : avoid) used.insert(folded(l, w));
     renaming r;
     for (size_t i : pending) {
+        // Whether a form is an identifier, whether two prefixes give one
+        // form and whether a family takes it do not depend on the number;
+        // a taken or reserved name is the form of one number at most under
+        // each prefix: past that many numbers no number fits.
+        const size_t blocking = (used.size() + reserved_words(l).size()) * prefixes[i].size();
         std::string base = name_base(names[i]), name;
-        for (long k = 1;; k++) {
+        bool found = false;
+        for (size_t k = 1; k <= blocking + 1 && !found; k++) {
             name = base + "_" + std::to_string(k);
-            if (fits(i, name)) break;
+            found = fits(i, name);
+        }
+        if (!found) {
+            if (no_form != nullptr) *no_form = names[i];
+            return std::nullopt;
         }
         take(i, name);
         r.emplace_back(names[i], name);
@@ -233,13 +245,13 @@ renaming internal_legal_names(const naming& n, const std::vector<std::string>& n
 
 }  // namespace
 
-renaming legal_names(const naming& n, const std::vector<std::string>& names,
-                     const std::vector<std::string>& avoid)
+std::optional<renaming> legal_names(const naming& n, const std::vector<std::string>& names,
+                                    const std::vector<std::string>& avoid, std::string* no_form)
 {
     std::vector<std::string> avoided;
     for (const std::string& s : avoid) avoided.push_back(n.prefix + s + n.suffix);
     std::vector<std::vector<std::string>> one_form(names.size(), {n.prefix});
-    return internal_legal_names(n, names, one_form, avoided);
+    return internal_legal_names(n, names, one_form, avoided, no_form);
 }
 
 void report_renaming(const std::string& who, const renaming& r)
@@ -268,10 +280,12 @@ manager_renaming::~manager_renaming()
 // ---------------------------------------------------------------------------
 // C family: names written in several forms, and the names the outputs see
 
-renaming legal_names_in_forms(const naming& n, const std::vector<std::string>& names,
-                              const std::vector<std::vector<std::string>>& prefixes)
+std::optional<renaming> legal_names_in_forms(const naming& n,
+                                             const std::vector<std::string>& names,
+                                             const std::vector<std::vector<std::string>>& prefixes,
+                                             std::string* no_form)
 {
-    return internal_legal_names(n, names, prefixes, {});
+    return internal_legal_names(n, names, prefixes, {}, no_form);
 }
 
 namespace {

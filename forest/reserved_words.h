@@ -6,6 +6,7 @@
 // name may start with a digit or "_", hold "__" or "@", or be a keyword.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,7 +35,8 @@ using renaming = std::vector<std::pair<std::string, std::string>>;
 // How names are written in one target: the language, a prefix and a
 // suffix put around every name (only the whole text must be legal), the
 // names of the written code that a variable must not take, and a test for
-// whole families of such names (numbered nodes).
+// whole families of such names (numbered nodes: every number after a name
+// or none).
 struct naming {
     code_language lang;
     std::string prefix, suffix;
@@ -50,16 +52,26 @@ struct naming {
 // first number that gives a legal, free name that is none of avoid. Only
 // renamed names are listed, in the order of names: the same names give the
 // same result.
-renaming legal_names(const naming& n, const std::vector<std::string>& names,
-                     const std::vector<std::string>& avoid = std::vector<std::string>());
+// None when a name has no legal form whatever its number (a prefix ending
+// in "_" in C++, a suffix ending in "_" in VHDL, a family of taken_form
+// that holds every number); no_form, when given, is then that name. Each
+// taken or reserved name blocks one number at most, so the search stops
+// after as many numbers as there are of them.
+std::optional<renaming> legal_names(const naming& n, const std::vector<std::string>& names,
+                                    const std::vector<std::string>& avoid =
+                                        std::vector<std::string>(),
+                                    std::string* no_form = nullptr);
 
 // legal_names for code that writes each name in several forms at once:
 // names[i] under each prefix of prefixes[i] (a name, and the same name
 // after "M_"). A name stays when each of its forms is legal and free; a
 // new name is one whose forms all are. Every form of every name shares one
-// space: no form may equal another's. n.prefix is not used.
-renaming legal_names_in_forms(const naming& n, const std::vector<std::string>& names,
-                              const std::vector<std::vector<std::string>>& prefixes);
+// space: no form may equal another's, so two equal prefixes of one name
+// leave it none. n.prefix is not used.
+std::optional<renaming> legal_names_in_forms(const naming& n,
+                                             const std::vector<std::string>& names,
+                                             const std::vector<std::vector<std::string>>& prefixes,
+                                             std::string* no_form = nullptr);
 
 // Names a C-family output sees beside its language's keywords, which a
 // name it declares must not be: the macros of the compiler and of what the

@@ -6,21 +6,28 @@
 // box wider than the screen: lines wider than the screen's work area are
 // broken first, measured in the box's own font. And a box must not be
 // answered before it could be read: a quick second Return after a
-// chooser's comes 20 to 250 ms later, when the box is already up. So keys
-// that arrive before the box is mapped are dropped, and for half a second
-// after, every key but Escape (cancelling at once is harmless); an input
-// box keeps its typed characters and loses only Return.
+// chooser's comes 20 to 250 ms later, when the box is already up, and the
+// second click of a double click lands on whatever button FLTK put under
+// the pointer. So keys and clicks that arrive before the box is mapped are
+// dropped, and for half a second after, every click and every key but
+// Escape (cancelling at once is harmless); an input box keeps its typed
+// characters and loses only what would answer it. A key held down from
+// before does not answer by repeating.
 
 #include "formspp.h"
 
 #include <FL/Fl.H>
 #include <FL/fl_ask.H>
 #include <FL/fl_draw.H>
+#include <FL/Fl_Input_.H>
 #include <FL/x.H>
 #include <X11/Xatom.h>
+#include <X11/XKBlib.h>
 #include <X11/keysym.h>
 
 #include <chrono>
+#include <cstdint>
+
 
 namespace {
 
@@ -92,26 +99,30 @@ std::string internal_box_label(const std::string& text)
     return fl_label_verbatim(fl_wrap_text(text, w - box_margin, internal_label_width));
 }
 
-// How long a box is up before a key may answer it: about the time a
-// person needs to see that something came up and read a line.
+// How long a box is up before a key or a click may answer it: about the
+// time a person needs to see that something came up and read a line.
 constexpr std::chrono::milliseconds reading_time{500};
 
-struct unread_keys_guard {
+struct unread_input_guard {
     Fl_Window* box;
     bool text_entry;  // an input box: keys are its text, Return its answer
     bool mapped;
-    std::chrono::steady_clock::time_point shown;
     // The X server's time when the box was mapped, once it has said it:
-    // keys are weighed by when they were typed, not by when a busy
-    // program reads them.
+    // keys and clicks are weighed by when they were made, not by when a
+    // busy program reads them.
     Atom stamp_property;
     bool stamped;
     Time stamp;
+    // Keys down that the box did not take (held since before it came up,
+    // or pressed too early): their auto-repeats are not new presses.
+    // Indexed by keycode, as XQueryKeymap gives them.
+    char held[32];
+    unsigned int held_buttons;  // mouse buttons whose press was dropped
 };
 
 // An empty append to a property of the box: the server answers with a
 // PropertyNotify that carries its time, the standard way to learn it.
-void internal_ask_server_time(unread_keys_guard& guard)
+void internal_ask_server_time(unread_input_guard& guard)
 {
     Window w = fl_xid(guard.box);
     guard.stamp_property = XInternAtom(fl_display, "KC_BOX_SHOWN", False);
@@ -119,32 +130,129 @@ void internal_ask_server_time(unread_keys_guard& guard)
     XFlush(fl_display);
 }
 
-// Whether a key event came within the reading time of the box.
-bool internal_unread(const unread_keys_guard& guard, const XKeyEvent& k)
+// Whether an event of that time came within the reading time of the box.
+// One read before the server's answer was made before it, so within. X
+// times are 32-bit milliseconds that wrap; an input event may carry a time
+// a little before the answer's even when it is read after it.
+bool internal_unread(const unread_input_guard& guard, Time t)
 {
-    if (guard.stamped)
-        return static_cast<unsigned long>(k.time - guard.stamp) <
-               static_cast<unsigned long>(reading_time.count());
-    return std::chrono::steady_clock::now() - guard.shown < reading_time;
+    auto since = static_cast<int32_t>(static_cast<uint32_t>(t) - static_cast<uint32_t>(guard.stamp));
+    return !guard.stamped || since < reading_time.count();
 }
 
-// X delivers events in the order they happen: a key event read before the
-// box's own MapNotify (or first Expose) was typed before the box was on
+bool internal_is_held(const unread_input_guard& guard, unsigned int code)
+{
+    return code < 256 && (guard.held[code / 8] >> (code % 8) & 1);
+}
+
+bool internal_any_held(const unread_input_guard& guard)
+{
+    for (char c : guard.held)
+        if (c) return true;
+    return false;
+}
+
+// The release of a held key goes to the window with the focus, which may
+// be another program's once the box's window is gone: while keys are
+// held, the keyboard's state is asked now and then too.
+constexpr double held_poll_seconds = 0.05;
+
+void internal_poll_held(void* data)
+{
+    unread_input_guard* guard = static_cast<unread_input_guard*>(data);
+    char down[32];
+    XQueryKeymap(fl_display, down);
+    for (size_t i = 0; i < sizeof down; i++) guard->held[i] = static_cast<char>(guard->held[i] & down[i]);
+    if (internal_any_held(*guard)) Fl::repeat_timeout(held_poll_seconds, internal_poll_held, data);
+}
+
+void internal_set_held(unread_input_guard& guard, unsigned int code, bool down)
+{
+    if (code >= 256) return;
+    char bit = static_cast<char>(1 << (code % 8));
+    guard.held[code / 8] = static_cast<char>(down ? guard.held[code / 8] | bit : guard.held[code / 8] & ~bit);
+    if (down && !Fl::has_timeout(internal_poll_held, &guard))
+        Fl::add_timeout(held_poll_seconds, internal_poll_held, &guard);
+}
+
+// Within the reading time an input box takes typed text, not an answer:
+// no key that confirms or moves the focus to a button, nor any key once
+// the focus has left the text.
+bool internal_answers_input_box(KeySym sym)
+{
+    switch (sym) {
+    case XK_Return: case XK_KP_Enter: case XK_Tab: case XK_ISO_Left_Tab:
+    case XK_Up: case XK_Down: case XK_KP_Up: case XK_KP_Down:
+        return true;
+    default:
+        return !dynamic_cast<Fl_Input_*>(Fl::focus());
+    }
+}
+
+// A key press: 1 when the box must not see it.
+int internal_drop_key(unread_input_guard& guard, const XKeyEvent& k)
+{
+    // A repeat of a key the box did not take is not a new press.
+    if (internal_is_held(guard, k.keycode)) return 1;
+    if (!internal_unread(guard, k.time)) return 0;
+    XKeyEvent copy = k;
+    KeySym sym = XLookupKeysym(&copy, 0);
+    bool drop = sym != XK_Escape && (!guard.text_entry || internal_answers_input_box(sym));
+    if (drop) internal_set_held(guard, k.keycode, true);
+    return drop;
+}
+
+// A mouse event: 1 when the box must not see it. A press within the
+// reading time is dropped, with what follows from it (the drag and the
+// release), so that a button neither arms nor fires.
+int internal_drop_mouse(unread_input_guard& guard, const XEvent& e)
+{
+    if (e.type == ButtonPress) {
+        unsigned int bit = 1u << (e.xbutton.button & 31);
+        if (guard.mapped && !internal_unread(guard, e.xbutton.time)) return 0;
+        guard.held_buttons |= bit;
+        return 1;
+    }
+    if (e.type == ButtonRelease) {
+        unsigned int bit = 1u << (e.xbutton.button & 31);
+        if (!(guard.held_buttons & bit)) return 0;
+        guard.held_buttons &= ~bit;
+        return 1;
+    }
+    // A drag of a dropped press (Button1Mask is button 1's bit << 7).
+    return e.type == MotionNotify && (e.xmotion.state >> 7 & guard.held_buttons) != 0;
+}
+
+// X delivers events in the order they happen: an event read before the
+// box's own MapNotify (or first Expose) was made before the box was on
 // the screen, whichever window it went to.
-int internal_drop_unread_keys(void* event, void* data)
+int internal_drop_unread_input(void* event, void* data)
 {
     const XEvent* e = static_cast<const XEvent*>(event);
-    unread_keys_guard* guard = static_cast<unread_keys_guard*>(data);
-    bool key = e->type == KeyPress || e->type == KeyRelease;
+    unread_input_guard* guard = static_cast<unread_input_guard*>(data);
+    if (e->type == KeyRelease) {
+        if (!internal_is_held(*guard, e->xkey.keycode)) return 0;
+        // An auto-repeat comes as a release and a press of the same time;
+        // a true release ends the hold.
+        XEvent next;
+        bool repeat = XEventsQueued(fl_display, QueuedAfterReading) > 0 &&
+                      (XPeekEvent(fl_display, &next), next.type == KeyPress) &&
+                      next.xkey.keycode == e->xkey.keycode && next.xkey.time == e->xkey.time;
+        if (!repeat) internal_set_held(*guard, e->xkey.keycode, false);
+        return 1;
+    }
+    if (e->type == ButtonPress || e->type == ButtonRelease || e->type == MotionNotify)
+        return internal_drop_mouse(*guard, *e);
     if (!guard->mapped) {
         if ((e->type == MapNotify || e->type == Expose) && guard->box->shown() &&
             e->xany.window == fl_xid(guard->box)) {
             guard->mapped = true;
-            guard->shown = std::chrono::steady_clock::now();
             internal_ask_server_time(*guard);
             return 0;
         }
-        return key;
+        if (e->type != KeyPress) return 0;
+        internal_set_held(*guard, e->xkey.keycode, true);
+        return 1;
     }
     if (e->type == PropertyNotify && !guard->stamped && e->xproperty.atom == guard->stamp_property &&
         e->xany.window == fl_xid(guard->box)) {
@@ -152,12 +260,7 @@ int internal_drop_unread_keys(void* event, void* data)
         guard->stamp = e->xproperty.time;
         return 0;
     }
-    if (!key || !internal_unread(*guard, e->xkey)) return 0;
-    XKeyEvent k = e->xkey;
-    KeySym sym = XLookupKeysym(&k, 0);
-    if (sym == XK_Escape) return 0;
-    if (guard->text_entry) return sym == XK_Return || sym == XK_KP_Enter;
-    return 1;
+    return e->type == KeyPress ? internal_drop_key(*guard, e->xkey) : 0;
 }
 
 }  // namespace
@@ -193,8 +296,17 @@ void fl_show_box(const std::string& text, const std::function<void(const char*)>
 {
     std::string label = internal_box_label(text);
     // FLTK's one message box, made on first use; every fl_ask call shows it.
-    unread_keys_guard guard{fl_message_icon()->window(), text_entry, false, {}, None, false, 0};
-    Fl::add_system_handler(internal_drop_unread_keys, &guard);
+    unread_input_guard guard{fl_message_icon()->window(), text_entry, false, None, false, 0, {}, 0};
+    // Keys down now went down before the box: held until released. Detectable
+    // auto-repeat makes each repeat a press alone, so that a release is
+    // a true one (a server without it sends pairs, told apart above).
+    XQueryKeymap(fl_display, guard.held);
+    if (internal_any_held(guard)) Fl::add_timeout(held_poll_seconds, internal_poll_held, &guard);
+    Bool detectable = XkbGetDetectableAutoRepeat(fl_display, nullptr);
+    XkbSetDetectableAutoRepeat(fl_display, True, nullptr);
+    Fl::add_system_handler(internal_drop_unread_input, &guard);
     show(label.c_str());
-    Fl::remove_system_handler(internal_drop_unread_keys);
+    Fl::remove_system_handler(internal_drop_unread_input);
+    Fl::remove_timeout(internal_poll_held, &guard);
+    XkbSetDetectableAutoRepeat(fl_display, detectable, nullptr);
 }

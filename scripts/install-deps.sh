@@ -4,7 +4,7 @@ set -eu
 pkgs="cmake g++ make ninja-build libgtest-dev libfltk1.3-dev libx11-dev libxft-dev libxext-dev libxrender-dev
 libxfixes-dev libxcursor-dev libxinerama-dev libfontconfig-dev flex bison libfl-dev"
 if [ "${1:-}" = "--test" ]; then
-  pkgs="$pkgs xvfb xauth xdotool imagemagick berkeley-abc ghdl"
+  pkgs="$pkgs xvfb xauth xdotool libxtst-dev imagemagick berkeley-abc ghdl"
   pkgs="$pkgs qpdf poppler-utils ghostscript"
   pkgs="$pkgs mono-mcs libsystemc-dev texlive-latex-base"
   pkgs="$pkgs fig2dev"
@@ -17,7 +17,7 @@ case " $* " in *" --i386 "*) i386=1 ;; esac
 if [ $i386 = 1 ]; then
   pkgs="$pkgs g++-multilib qemu-user libgtest-dev:i386 libfltk1.3-dev:i386 libx11-dev:i386
 libxft-dev:i386 libxext-dev:i386 libxrender-dev:i386 libxfixes-dev:i386 libxcursor-dev:i386
-libxinerama-dev:i386 libfontconfig-dev:i386"
+libxinerama-dev:i386 libfontconfig-dev:i386 libxtst-dev:i386"
 fi
 missing=""
 for p in $pkgs; do

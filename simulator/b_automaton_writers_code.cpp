@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <iostream>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <vector>
@@ -84,10 +85,12 @@ bool code_names_for(b_automaton& a, const std::string& M, const char* writer, co
 // The renamings of code whose inputs and outputs keep their plain names
 // (Arduino, C#) while every name is also written after "M_", and an input
 // or output also after in_prefix or out_prefix (C#'s properties): all
-// these forms stand in one scope, so no form may take another's.
-renaming io_plain_renaming(b_automaton& a, const char* who, const naming& rule,
-                           const std::string& M, const std::string& in_prefix = "",
-                           const std::string& out_prefix = "")
+// these forms stand in one scope, so no form may take another's. None when
+// a name has no legal form (as when "M_" is one of the other prefixes).
+std::optional<renaming> io_plain_renaming(b_automaton& a, const char* who, const naming& rule,
+                                          const std::string& M,
+                                          const std::string& in_prefix = "",
+                                          const std::string& out_prefix = "")
 {
     name_groups grp(a);
     std::vector<std::string> plain, rest;
@@ -106,8 +109,8 @@ renaming io_plain_renaming(b_automaton& a, const char* who, const naming& rule,
         names.push_back(s);
         prefixes.push_back({M + "_"});
     }
-    renaming r = legal_names_in_forms(rule, names, prefixes);
-    report_renaming(who, r);
+    std::optional<renaming> r = legal_names_in_forms(rule, names, prefixes);
+    if (r) report_renaming(who, *r);
     return r;
 }
 
@@ -212,7 +215,9 @@ bool b_automaton::ESTEREL_put(std::ostream& os, int opt, const std::string& modu
     // The registers run my_pre: a module of that name would run itself.
     if (downcase(module) == "my_pre") return refuse_module("ESTEREL_put", module, not_a_name);
     naming rule{code_language::esterel, "", "", {module, "my_pre"}, nullptr};
-    renamed_automaton renamed(*this, automaton_renaming(*this, "Esterel export:", rule));
+    std::optional<renaming> r = automaton_renaming(*this, "Esterel export:", rule);
+    if (!r) return refuse_module("ESTEREL_put", module, not_a_name);
+    renamed_automaton renamed(*this, *r);
     os << "module " << module << ":";
     line(os);
     if (nb_in > 0) {
@@ -299,7 +304,9 @@ bool b_automaton::QL_put(std::ostream& os, int opt, const std::string& module)
 {
     if (!ready_to_write(*this, "QL_put", code_language::quillet, module)) return false;
     naming rule{code_language::quillet, "", "", {module}, nullptr};
-    renamed_automaton renamed(*this, automaton_renaming(*this, "Quillet export:", rule));
+    std::optional<renaming> r = automaton_renaming(*this, "Quillet export:", rule);
+    if (!r) return refuse_module("QL_put", module, not_a_name);
+    renamed_automaton renamed(*this, *r);
     auto join = [](const std::string* v, int n) {
         std::string s;
         for (int i = 0; i < n; i++) s += (i > 0 ? ", " : "") + v[i];
@@ -363,7 +370,9 @@ bool b_automaton::C_put(std::ostream& c, std::ostream& h, int, const std::string
     std::vector<std::string> taken = own;
     taken.insert(taken.end(), visible.begin(), visible.end());
     naming rule{code_language::c, module + "_", "", taken, nullptr};
-    renamed_automaton renamed(*this, automaton_renaming(*this, "C export:", rule));
+    std::optional<renaming> r = automaton_renaming(*this, "C export:", rule);
+    if (!r) return refuse_module("C_put", module, not_a_name);
+    renamed_automaton renamed(*this, *r);
     code_names n;
     if (!code_names_for(*this, module, "C_put", n, own, visible)) return false;
     std::vector<std::string> g = c_globals(*this, n);
@@ -407,6 +416,10 @@ bool b_automaton::C_put(std::ostream& c, std::ostream& h, int, const std::string
 bool b_automaton::INO_put(std::ostream& os, int, const std::string& module)
 {
     if (!ready_to_write(*this, "INO_put", code_language::cpp, module)) return false;
+    // The sketch names its function and variables "M_...": after a module
+    // ending in "_" they hold "__", which C++ keeps for its implementation.
+    if (!legal_identifier(code_language::cpp, module + "_automaton"))
+        return refuse_module("INO_put", module, not_a_name);
     // The sketch is C++: its globals keep the plain names of the inputs and
     // outputs, apart from the sketch's own and the names (many of them
     // macros) of the core's Arduino.h.
@@ -430,8 +443,9 @@ bool b_automaton::INO_put(std::ostream& os, int, const std::string& module)
     // pins and the C library among them.
     const std::vector<std::string>& visible = visible_names(c_family_output::arduino);
     plain_rule.taken.insert(plain_rule.taken.end(), visible.begin(), visible.end());
-    renamed_automaton renamed(*this,
-                              io_plain_renaming(*this, "Arduino export:", plain_rule, module));
+    std::optional<renaming> r = io_plain_renaming(*this, "Arduino export:", plain_rule, module);
+    if (!r) return refuse_module("INO_put", module, not_a_name);
+    renamed_automaton renamed(*this, *r);
     name_groups grp(*this);
     std::vector<std::string> plain;
     for (int k = 0; k < nb_in; k++) plain.push_back(inputs[k]);
@@ -523,8 +537,12 @@ bool b_automaton::CSHARP_put(std::ostream& os, int, const std::string& module)
     std::vector<std::string> own(methods.begin(), methods.end());
     own.push_back("value");
     naming plain_rule{code_language::csharp, "", "", own, nullptr};
-    renamed_automaton renamed(
-        *this, io_plain_renaming(*this, "C# export:", plain_rule, module, "P_", "GS_"));
+    // After the module "P" (or "GS") an input's (output's) form "M_x" is
+    // its property's name: it has no legal form.
+    std::optional<renaming> r =
+        io_plain_renaming(*this, "C# export:", plain_rule, module, "P_", "GS_");
+    if (!r) return refuse_module("CSHARP_put", module, name_of_the_code);
+    renamed_automaton renamed(*this, *r);
     name_groups grp(*this);
     std::vector<std::string> plain;
     for (int k = 0; k < nb_in; k++) plain.push_back(inputs[k]);
@@ -787,8 +805,9 @@ bool b_automaton::VHDL_put(std::ostream& os, int type_flag, const std::string& m
                                             "std_logic_1164", "work", "std", "maximum",
                                             "minimum", "to_string"};
     naming rule{code_language::vhdl, "", "", {reserved.begin(), reserved.end()}, nullptr};
-    renamed_automaton renamed_names(
-        *this, automaton_renaming(*this, "VHDL export:", rule));
+    std::optional<renaming> ren = automaton_renaming(*this, "VHDL export:", rule);
+    if (!ren) return refuse_module("VHDL_put", module, not_a_name);
+    renamed_automaton renamed_names(*this, *ren);
     name_groups grp(*this);
     const std::vector<std::string> names = all_names(*this);
     bddpp_manager* man = manager_associe();

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <vector>
@@ -250,7 +251,9 @@ bool b_automaton::LUSTRE_put(std::ostream& os, int opt, const std::string& modul
 {
     if (!ready_to_write(*this, "LUSTRE_put", code_language::lustre, module)) return false;
     naming rule{code_language::lustre, "", "", {module}, nullptr};
-    renamed_automaton renamed(*this, automaton_renaming(*this, "Lustre export:", rule));
+    std::optional<renaming> r = automaton_renaming(*this, "Lustre export:", rule);
+    if (!r) return refuse_module("LUSTRE_put", module, not_a_name);
+    renamed_automaton renamed(*this, *r);
     name_groups grp(*this);
     std::vector<std::string> names = all_names(*this);
     std::set<std::string> used(names.begin(), names.end());
@@ -347,7 +350,9 @@ bool b_automaton::SYSTEMC_put(std::ostream& cpp, std::ostream& h, int opt,
     taken.insert(text_names.begin(), text_names.end());
     taken.insert(macros.begin(), macros.end());
     naming rule{code_language::cpp, "", "", {taken.begin(), taken.end()}, nullptr};
-    renamed_automaton renamed(*this, automaton_renaming(*this, "SystemC export:", rule));
+    std::optional<renaming> r = automaton_renaming(*this, "SystemC export:", rule);
+    if (!r) return refuse_module("SYSTEMC_put", module, not_a_name);
+    renamed_automaton renamed(*this, *r);
     name_groups grp(*this);
     h << "#ifndef " << module << "_H";
     line(h);

@@ -143,10 +143,10 @@ bool refuse_module(const char* writer, const std::string& module, const char* re
     return false;
 }
 
-renaming automaton_renaming(b_automaton& a, const char* who, const naming& n)
+std::optional<renaming> automaton_renaming(b_automaton& a, const char* who, const naming& n)
 {
-    renaming r = legal_names(n, all_names(a));
-    report_renaming(who, r);
+    std::optional<renaming> r = legal_names(n, all_names(a));
+    if (r) report_renaming(who, *r);
     return r;
 }
 

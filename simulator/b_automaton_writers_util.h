@@ -5,6 +5,7 @@
 // before writing (dated, loop-free, names the target takes), fresh names
 // for what a writer adds, and the compaction of node-array indices.
 
+#include <optional>
 #include <ostream>
 #include <set>
 #include <string>
@@ -61,8 +62,10 @@ extern const char* const name_of_the_code;
 bool refuse_module(const char* writer, const std::string& module, const char* reason);
 
 // The renamings that let the automaton's names be written under n,
-// reported on the standard error stream after who ("VHDL export:").
-renaming automaton_renaming(b_automaton& a, const char* who, const naming& n);
+// reported on the standard error stream after who ("VHDL export:"); none
+// when a name has no legal form under n, whose prefix the module name
+// makes (the writer refuses the module).
+std::optional<renaming> automaton_renaming(b_automaton& a, const char* who, const naming& n);
 
 // Gives the automaton's variables, in its groups and in its manager, the
 // new names of r while it lives, and the old ones back when it ends.

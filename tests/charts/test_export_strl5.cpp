@@ -305,15 +305,20 @@ class strl5_checker {
     }
     // A signal expression: the rest of its line up to stop, not empty, with
     // balanced brackets; the names in it are declared. (A trigger's text is
-    // the chart's: its operators are not checked.)
-    void expression(std::string const& stop = "")
+    // the chart's: its operators are not checked.) A delay may begin with
+    // "immediate", which then stands before one name or one bracketed
+    // expression, and nowhere else.
+    void expression(std::string const& stop = "", bool delay = false)
     {
         int l = line(pos_);
-        accept("immediate");
+        bool immediate = delay && accept("immediate");
         size_t start = pos_;
         int depth = 0;
+        bool closed_early = false;  // the bracket opened first closed before the end
         while (pos_ < toks_.size() && line(pos_) == l && !(depth == 0 && at(stop))) {
+            if (depth == 0 && pos_ > start) closed_early = true;
             std::string t = next();
+            if (lower(t) == "immediate") throw std::string("immediate inside an expression");
             depth += (t == "[" || t == "(") ? 1 : ((t == "]" || t == ")") ? -1 : 0);
             if (depth < 0) throw std::string("unbalanced brackets in an expression");
             if (identifier(t)) use(t);
@@ -321,8 +326,10 @@ class strl5_checker {
         }
         if (depth != 0) throw std::string("unbalanced brackets in an expression");
         if (pos_ == start) throw std::string("empty signal expression");
+        if (immediate && pos_ - start > 1 && (toks_[start] != "[" || closed_early))
+            throw std::string("immediate before an expression not in brackets");
     }
-    void delay(std::string const& stop = "") { expression(stop); }
+    void delay(std::string const& stop = "") { expression(stop, true); }
 };
 
 void expect_well_formed_strl5(std::string const& text, std::string const& what)
@@ -343,7 +350,16 @@ std::vector<std::string> case_lines(std::string const& text)
 TEST(Strl5Export, TriggerExpressions)
 {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"<1> #a and b ", "[immediate a and b]"},
+        // "immediate" once, before the whole delay, whatever the marks.
+        {"<1> #a and b ", "immediate [a and b]"},
+        {"#go or stop", "immediate [go or stop]"},
+        {"# not go", "immediate [not go]"},
+        {"#1", "immediate tick"},
+        {"##a", "immediate a"},
+        {"a and #b", "immediate [a and b]"},
+        {"<other> #hold", "immediate hold"},
+        {"#", ""},
+        {"<2> # ", ""},
         {"1", "tick"},
         {" <2>1", "tick"},
         {"<other> a", "a"},
@@ -365,6 +381,51 @@ TEST(Strl5Export, TriggerExpressions)
         {"<0> a", "<0> a"},
     };
     for (auto const& k : cases) EXPECT_EQ(strl5_recept(k.first), k.second) << k.first;
+}
+
+TEST(Strl5Export, ImmediateStandsOnceBeforeTheWholeDelayEverywhere)
+{
+    // Every place a trigger is written as a delay: the cases of a weak and
+    // of a strong abort, and the suspensions of a state's emissions and of
+    // its run, which are immediate with or without the mark.
+    struct delay {
+        std::string trigger, written, suspension;
+    } const cases[] = {
+        {"#a or b", "immediate [a or b]", "immediate [a or b]"},
+        {"<1> #b", "immediate b", "immediate b"},
+        {"#1", "immediate tick", "immediate tick"},
+        {"# not a", "immediate [not a]", "immediate [not a]"},
+        {"a or b", "[a or b]", "immediate [a or b]"},
+        {"b", "b", "immediate b"},
+    };
+    for (delay const& d : cases) {
+        cvl_tpen_fichier c = chart_ab(3);
+        add_signal(c, 'o', "o");
+        cvl_declaration_progs run("lib", "sub", "Sub", {}, {}, {});
+        c.add_fin_progs_externes(run);
+        int s = add_state(c, "S", 0, 0, 1, {add_action(c, "o")}, cvl_run_instance(0, ""));
+        int t = add_state(c, "T", 3, 0);
+        add_trans(c, -1, s, "");
+        add_trans(c, s, t, d.trigger, 0);
+        add_trans(c, s, t, d.trigger, 1);
+        add_trans(c, t, s, d.trigger, 2);
+        std::string text = export_strl5(c);
+        expect_well_formed_strl5(text, d.trigger);
+        EXPECT_EQ(case_lines(text), (std::vector<std::string>{d.written + " do", d.written + " do"}))
+            << d.trigger;
+        EXPECT_NE(text.find("               each tick\n             when " + d.suspension + "\n"),
+                  std::string::npos)
+            << d.trigger << "\n" << text;
+        EXPECT_NE(text.find("            run Sub\n          when " + d.suspension + "\n"),
+                  std::string::npos)
+            << d.trigger << "\n" << text;
+        // Outside SyncCharts the weak abort is a strong case, written alike.
+        c.def_modele(0);
+        text = export_strl5(c);
+        expect_well_formed_strl5(text, d.trigger + ", basic");
+        EXPECT_EQ(case_lines(text), (std::vector<std::string>{d.written + " do", d.written + " do"}))
+            << d.trigger;
+    }
 }
 
 TEST(Strl5Export, CaseOrderIsBuiltDirectly)
@@ -600,8 +661,15 @@ TEST(Strl5Export, CheckerFindsTheFaultsItIsFor)
         {"keyword in a case", with("case a do", "case a or timeout do")},
         {"keyword emitted", with("emit o;", "emit sustain;")},
         {"keyword in a value", with("emit o;", "emit o(exit);")},
+        {"immediate twice", with("case a do", "case immediate immediate a do")},
+        {"immediate inside brackets", with("case a do", "case [immediate a or s] do")},
+        {"immediate before an open expression", with("case a do", "case immediate a or s do")},
+        {"immediate before two groups", with("case a do", "case immediate [a] or [s] do")},
+        {"immediate in a test", with("case a do", "case a or immediate s do")},
     };
     for (bad const& b : cases) EXPECT_NE(strl5_checker(b.text).check(), "") << b.what << "\n" << b.text;
+    for (std::string d : {"immediate a", "immediate [a or s]", "immediate tick", "[a or s]"})
+        EXPECT_EQ(strl5_checker(with("case a do", "case " + d + " do")).check(), "") << d;
 }
 
 TEST(Strl5Export, GoldenModule)
@@ -680,7 +748,7 @@ in
         present start_S1 then
           suspend
             run Sub[signal k/x]
-          when immediate immediate b
+          when immediate b
           ;
              emit start_F
         else
@@ -927,7 +995,7 @@ TEST(Strl5Export, OnlyWholeNamesOfTheChartAreRenamed)
               "Esterel export: input \"Loop\" is named Loop_2\n"
               "Esterel export: input \"And\" is named And_1\n");
     for (std::string line : {"loop_1,\nLoop_2,\nAnd_1\n;\n", "emit o(loop_1)\n",
-                             "case [immediate loop_1 and not And_1] do\n"
+                             "case immediate [loop_1 and not And_1] do\n"
                              "             emit o(loops + xloop + loop@x + loop_ + Loop_2);\n",
                              "case [a AND Loop_2] do\n             emit o(\"loop\" + loop_1);\n"})
         EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
@@ -968,5 +1036,109 @@ TEST(Strl5Export, ANameTheTriggersReadAsAnOperatorRefusesTheExport)
         EXPECT_EQ(c.write_strl5(os, "M"), 1);
         testing::internal::GetCapturedStderr();
         EXPECT_EQ(os.str(), "");
+    }
+}
+
+namespace {
+
+// The signals an Esterel module declares as inputs, sensors or outputs.
+std::set<std::string> interface_signals(std::string const& text)
+{
+    std::set<std::string> r;
+    bool in = false;
+    for (std::string const& l : lines_of(text)) {
+        if (l == "input" || l == "output" || l == "sensor") in = true;
+        else if (l == ";") in = false;
+        else if (in) r.insert(l.substr(0, l.find_first_of(":,")));
+    }
+    return r;
+}
+
+}  // namespace
+
+TEST(Strl5Export, RunSignalsAreWrittenAsTheRunModuleNamesThem)
+{
+    // Sub's inputs are timeout and timeout_1: its own export writes timeout
+    // as timeout_2, or later still as its chart takes more names. A run of
+    // Sub renames it new/old: new is the caller's, old Sub's, as Sub's
+    // module has it; when that cannot be known the export is refused.
+    std::string const sub = read_file(std::string(CHARTS_CORVEL_FIXTURES_DIR) + "/runs/Sub.cvl");
+    auto variant = [&](std::string const& from, std::string const& to) {
+        std::string t = sub;
+        size_t p = t.find(from);
+        EXPECT_NE(p, std::string::npos) << from;
+        return p == std::string::npos ? t : t.replace(p, from.size(), to);
+    };
+    std::map<std::string, std::string> const subs = {
+        {"plain", sub},
+        {"local", variant("Local:\n;", "Local:\ntimeout_2: pure\n;")},
+        {"more", variant("Output:\ndone: pure\n;", "Output:\ndone: pure,\nemit: pure\n;")},
+        {"or", variant("Output:\ndone: pure\n;", "Output:\ndone: pure,\nor: pure\n;")},
+        {"missing", ""},
+    };
+    struct run_case {
+        std::string renaming, sub;
+        bool own_timeout;
+        std::string written, refusal;  // refusal: after "run "Sub" renames the signal "
+    } const cases[] = {
+        {"go/timeout", "plain", false, "go/timeout_2", ""},
+        {"go/timeout", "plain", true, "go/timeout_2", ""},
+        {"timeout/timeout", "plain", true, "timeout_1/timeout_2", ""},
+        {"go / timeout, a/timeout_1", "plain", false, "go / timeout_2, a/timeout_1", ""},
+        {"go/timeout", "local", false, "go/timeout_3", ""},
+        {"go/emit, b/done", "more", false, "go/emit_1, b/done", ""},
+        // A name that is no keyword is Sub's as it stands: Sub is not read.
+        {"go/done", "missing", false, "go/done", ""},
+        {"go/timeout", "missing", false, "", "\"timeout\", a keyword, but its chart $/Sub.cvl cannot be read"},
+        {"go/loop", "plain", false, "",
+         "\"loop\", a keyword, but its chart $/Sub.cvl has no input, sensor or output loop"},
+        {"go/timeout", "or", false, "", "\"timeout\", a keyword, but its chart $/Sub.cvl has no Esterel module"},
+    };
+    for (run_case const& k : cases) {
+        temp_dir d;
+        if (!subs.at(k.sub).empty()) charttest::write_file(d.file("Sub.cvl"), subs.at(k.sub));
+        cvl_tpen_fichier c = chart_ab(3, "Top");
+        add_signal(c, 'i', "go");
+        if (k.own_timeout) add_signal(c, 'i', "timeout");
+        cvl_declaration_progs run(".", "Sub", "Sub", {}, {}, {});
+        c.add_fin_progs_externes(run);
+        add_trans(c, -1, add_state(c, "W", 0, 0, 1, {}, cvl_run_instance(0, k.renaming)), "");
+        charttest::write_file(d.file("Top.strl"), "old\n");
+        testing::internal::CaptureStderr();
+        int rc = c.put_strl5(d.file("Top.strl"), "Top");
+        std::string err = testing::internal::GetCapturedStderr();
+        std::string text = read_file(d.file("Top.strl"));
+        if (!k.refusal.empty()) {
+            std::string why = k.refusal;
+            why.replace(why.find('$'), 1, d.path());
+            std::string line = "Esterel export: run \"Sub\" renames the signal " + why + ": no module written";
+            EXPECT_EQ(rc, 1) << k.renaming;
+            EXPECT_NE(err.find(line + "\n"), std::string::npos) << err;
+            EXPECT_EQ(cvl_write_error(), line);
+            EXPECT_EQ(text, "old\n");
+            continue;
+        }
+        ASSERT_EQ(rc, 0) << k.renaming << "\n" << err;
+        EXPECT_NE(text.find("            run Sub[signal " + k.written + "]\n"), std::string::npos)
+            << k.renaming << "\n" << text;
+        expect_well_formed_strl5(text, k.renaming);
+        // Against Sub's own module: every old name is one of its signals,
+        // every new name one of Top's.
+        if (k.sub == "missing") continue;
+        charttest::Load l = charttest::load(d.file("Sub.cvl"));
+        ASSERT_NE(l.chart, nullptr) << l.err;
+        testing::internal::CaptureStderr();
+        std::set<std::string> const sub_signals =
+            interface_signals(export_strl5(*l.chart, l.chart->mon_nom_module()));
+        testing::internal::GetCapturedStderr();
+        std::set<std::string> const top_signals = interface_signals(text);
+        std::string pairs = k.written;
+        pairs.erase(std::remove(pairs.begin(), pairs.end(), ' '), pairs.end());
+        std::istringstream in(pairs);
+        for (std::string pair; std::getline(in, pair, ',');) {
+            size_t slash = pair.find('/');
+            EXPECT_TRUE(top_signals.count(pair.substr(0, slash))) << pair;
+            EXPECT_TRUE(sub_signals.count(pair.substr(slash + 1))) << pair;
+        }
     }
 }

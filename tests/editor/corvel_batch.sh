@@ -120,6 +120,54 @@ grep -qx 'Esterel export: input "timeout" is named timeout_2' keywords.err || fa
 [ "$(grep -c '^Esterel export: [a-z ]* "[A-Za-z]*" is named [A-Za-z]*_[12]$' keywords.err)" = 17 ] \
   || fail "keywords: renamings said: $(cat keywords.err)"
 
+# An immediate trigger ("#") is written as Esterel takes it: "immediate"
+# once, before the whole delay, in the cases of both aborts and in the
+# suspensions of a state and of its run.
+cp "$src/hold.cvl" hold.cvl
+run hold hold.cvl -esterel
+expect_rc hold 0
+expect_err hold ""
+same "$src/expected/hold.strl" hold.strl
+
+# A run renaming new/old: old is a signal of the run module, written as
+# that module's own export writes it (its input timeout is timeout_2 there,
+# as it has a timeout_1), whether the caller has a timeout of its own (Own)
+# or not (Main). The run's chart is read beside the caller's, with no
+# "reading" line and no trace; each chart exported, the names agree.
+mkdir runs
+cp "$src/runs/Main.cvl" "$src/runs/Own.cvl" "$src/runs/Sub.cvl" runs/
+for m in Main Own; do
+  run $m runs/$m.cvl -esterel
+  expect_rc $m 0
+  expect_out $m "reading runs/$m.cvl\ngeneration of runs/$m.strl\n"
+  grep -qx 'Esterel export: run "Sub" signal "timeout" is named timeout_2' $m.err || fail "$m: $(cat $m.err)"
+  grep -qx '            run Sub\[signal go/timeout_2\]' runs/$m.strl || fail "$m: $(grep 'run Sub' runs/$m.strl)"
+done
+absent runs/Sub.cvl.log
+run Sub runs/Sub.cvl -esterel
+expect_rc Sub 0
+# inputs FILE: the inputs that an Esterel module declares
+inputs() { sed -n '/^input$/,/^;$/p' "$1" | sed -e '1d' -e '$d' -e 's/[:,].*//'; }
+[ "$(inputs runs/Sub.strl | tr '\n' ' ')" = "timeout_2 timeout_1 " ] || fail "Sub: inputs $(inputs runs/Sub.strl)"
+for m in Main Own; do
+  for pair in $(sed -n 's/^ *run Sub\[signal \(.*\)\]$/\1/p' runs/$m.strl | tr -d ' ' | tr ',' ' '); do
+    inputs runs/$m.strl | grep -qx "${pair%%/*}" || fail "$m: ${pair%%/*} is no input of $m"
+    inputs runs/Sub.strl | grep -qx "${pair#*/}" || fail "$m: ${pair#*/} is no input of Sub"
+  done
+done
+# Own's own timeout is another signal, under its own new name.
+grep -qx '             case timeout_1 do' runs/Own.strl || fail "Own: its timeout not renamed"
+
+# Without the run module's chart that name cannot be known: the Esterel
+# export is refused, naming the run and the signal; the old module stays,
+# the other exports are written.
+mkdir lone && cp "$src/runs/Main.cvl" lone/ && echo "old strl" >lone/Main.strl
+run lone lone/Main.cvl -xfig -esterel -ql
+expect_rc lone 1
+expect_out lone "reading lone/Main.cvl\ngeneration of lone/Main.fig\ngeneration of lone/Main.ql\n"
+expect_err lone 'Esterel export: run "Sub" renames the signal "timeout", a keyword, but its chart lone/Sub.cvl cannot be read: no module written\nERROR: cannot write the file lone/Main.strl\n'
+[ "$(cat lone/Main.strl)" = "old strl" ] || fail "lone: lone/Main.strl changed"
+
 # The example's timeout, in its declaration and both triggers.
 cp "$src/../../../examples/traffic.cvl" traffic.cvl
 run traffic traffic.cvl -esterel

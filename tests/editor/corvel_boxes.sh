@@ -1,20 +1,26 @@
 #!/usr/bin/env bash
 # corvel's questions and message boxes, driven with xdotool:
-# corvel_boxes.sh CORVEL FIXTURES SLOW_MAP_LIBRARY (run under run_gui_test.sh).
+# corvel_boxes.sh CORVEL FIXTURES SLOW_MAP_LIBRARY BOX_PROBE (run under run_gui_test.sh).
 # - A figure of 330 characters of path: its replace question stays on the
 #   screen, and its Cancel, clicked where it is drawn, writes nothing.
 # - "@" in a folder and a file name: the replace question and the error box
 #   of a read-only file show every line, as they do for the same names
 #   without "@" (same height, last line drawn at the same place).
-# - Return typed twice in the Save chooser, 20 to 250 ms apart, and 5 ms
-#   apart on a machine slow to show the question (slow_map.so holds its
-#   window back): the second Return does not answer the question, Escape
-#   cancels it at once, and a Return once it could be read replaces the
-#   file. A name typed into an input box at once is kept, its Return held.
+# - Return typed twice in the Save chooser, the second 0 to 250 ms after
+#   the question is mapped, and 5 ms after the first on a machine slow to
+#   show the question (slow_map.so holds its window back), or held down: the second Return does not answer the
+#   question, Escape cancels it at once, and a Return once it could be read
+#   replaces the file. A name typed into an input box at once is kept, its
+#   Return held; Tab and space at once do not press its OK. The second click
+#   of a double click on the chooser's OK or on File > Quit does nothing
+#   where it lands.
+# Keys and clicks "at once" are sent by box_probe (BOX_PROBE) the moment
+# the box is mapped.
 set -u
 corvel=$1
 src=$2
 slow_map=$3
+BOX_PROBE=$4
 . "$(dirname "$0")/../gui/guilib.sh"
 cd "$GUI_TEST_DIR" || exit 1
 mkdir work && cd work || exit 1
@@ -86,6 +92,7 @@ wait_for 10 box_shown || fail "no question before $long/Lamp.fig is replaced"
 read -r x y w h < <(geometry)
 [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le 1280 ] && [ $((y + h)) -le 1024 ] \
   || fail "the question at $x,$y, ${w}x$h, leaves the 1280x1024 screen"
+read_box
 click "$(newest_box)" $((w - 40)) $((h - 22))     # Cancel, the rightmost button
 wait_for 5 no_box || fail "Cancel, clicked where it is drawn, did not close the question"
 cmp -s ../Lamp.fig.first "$long/Lamp.fig" || fail "Cancel changed Lamp.fig"
@@ -123,29 +130,79 @@ ask_and_fail me@home/relay@2.cvl
 cmp -s me_home/relay_2.cvl.ink me@home/relay@2.cvl.ink \
   || fail "boxes with @ (height, last text row): $(echo $(cat me@home/relay@2.cvl.ink)) instead of $(echo $(cat me_home/relay_2.cvl.ink))"
 
-# ---- Return typed twice, before the question could be read --------------------------------
+# ---- a second Return or click, before the question could be read -------------------------
 cp "$src/lamp.cvl" ahead.cvl
 cp ahead.cvl ../ahead.first
-# As a quick hand types it, the question up in a few ms after the first
-# Return; and on a machine slow to show it (held back 800 ms, "slow").
-for gap in 20 100 250 5:slow; do
-  delay=${gap%:slow}
-  save_menu
-  in_chooser 'save cvl file'
-  xdotool type --delay 100 ahe                     # completed to ahead.cvl
-  sleep 0.3
-  [ "$gap" = "$delay" ] || touch "$flag"
-  xdotool key --delay "$delay" Return Return
-  wait_for 10 chooser_gone 'save cvl file' || fail "chooser still open"
-  wait_for 10 box_shown || fail "no question ($gap ms): the second Return answered it"
-  [ ! -e "$flag" ] || fail "the question did not come up late"
-  sleep 0.6                                        # a Return would have replaced it by now
-  box_shown || fail "the question went away ($gap ms)"
-  cmp -s ../ahead.first ahead.cvl || fail "a Return typed $gap ms after the first replaced ahead.cvl"
-  dismiss_box Escape                               # Cancel
-  wait_for 5 no_box || fail "question still open after Cancel"
-  cmp -s ../ahead.first ahead.cvl || fail "ahead.cvl changed ($gap ms)"
-done
+# second_at_once FIRST ACTION...: Save to a new file through the chooser,
+# answered by FIRST (Return, or a click on OK at x=320 on the screen, so
+# that the question comes up pushed right, Replace under the pointer);
+# box_probe sends ACTION the moment the replace question is mapped, and
+# Escape, after it, cancels: the file is as it was. Tried again on a new
+# file (a replaced one is the chart's own, asked about no more) while the
+# probe did not get ACTION out within the half second.
+files=0
+second_at_once() {
+  local first=$1 try f c sent
+  shift
+  for try in 1 2 3 4 5; do
+    files=$((files + 1))
+    f=second_$files.cvl
+    cp ../ahead.first "$f"
+    save_menu
+    in_chooser 'save cvl file'
+    xdotool type --delay 20 "$f"
+    if [ "$first" = OK ]; then
+      c=$(find_window '^save cvl file$') || exit 1
+      xdotool windowmove "$c" 4 100
+      xdotool mousemove --window "$c" 316 357     # the left of OK
+    fi
+    sleep 0.3
+    probe_start "$@"
+    if [ "$first" = OK ]; then xdotool click 1; else xdotool key Return; fi
+    sent=$(probe_sent) || exit 1
+    wait_for 10 chooser_gone 'save cvl file' || fail "chooser still open"
+    dismiss_box Escape
+    wait_for 5 no_box || fail "question still open after Cancel"
+    if within_reading "$sent"; then
+      cmp -s ../ahead.first "$f" || fail "after $first, $* $sent ms after the question was mapped replaced $f"
+      return 0
+    fi
+    echo "($* went out $sent ms after the map: tried again)"
+  done
+  fail "after $first, $* never went out within the half second, in 5 tries"
+}
+# A quick hand's double Return, the question up in a few ms after the first
+for pause in 0 100 250; do second_at_once Return wait "$pause" key Return; done
+# A double click on OK
+second_at_once OK click
+# On a machine slow to show the question (held back 800 ms, "slow"), the
+# second Return 5 ms after the first comes before it is on the screen.
+save_menu
+in_chooser 'save cvl file'
+xdotool type --delay 100 ahe                       # completed to ahead.cvl
+sleep 0.3
+touch "$flag"
+xdotool key --delay 5 Return Return
+wait_for 10 chooser_gone 'save cvl file' || fail "chooser still open"
+wait_for 10 box_shown || fail "no question (slow): the second Return answered it"
+[ ! -e "$flag" ] || fail "the question did not come up late"
+dismiss_box Escape                                 # Cancel, after the second Return
+wait_for 5 no_box || fail "question still open after Cancel"
+cmp -s ../ahead.first ahead.cvl || fail "a Return typed 5 ms after the first replaced ahead.cvl"
+# A Return held down in the chooser does not answer the question as it
+# repeats (from 660 ms after the press); pressed anew once read, it does.
+save_menu
+in_chooser 'save cvl file'
+xdotool type --delay 100 ahe
+sleep 0.3
+xdotool keydown Return
+wait_for 10 chooser_gone 'save cvl file' || { xdotool keyup Return; fail "chooser still open"; }
+wait_for 10 box_shown || { xdotool keyup Return; fail "no question: the held Return answered it"; }
+sleep 1.2
+xdotool keyup Return
+dismiss_box Escape
+wait_for 5 no_box || fail "question still open after Cancel"
+cmp -s ../ahead.first ahead.cvl || fail "a Return held down replaced ahead.cvl as it repeated"
 # ask_ahead: Save to ahead.cvl, with one Return, until the question is up
 ask_ahead() {
   save_menu
@@ -164,27 +221,84 @@ dismiss_box Return                                 # Replace, once it could be r
 wait_for 5 grep -q '^Name: Zed ' ahead.cvl || fail "Return on the question did not replace ahead.cvl"
 
 # ---- an input box: a name typed at once is its text --------------------------------------
-file_menu Down Down
-xdotool key Return                                 # Name
-t0=$(now_ms)
-until box_shown; do [ $(($(now_ms) - t0)) -lt 10000 ] || fail "no input box"; done
-t0=$(now_ms)
-b=$(newest_box)
-xdotool windowfocus "$b" 2>/dev/null
-xdotool key ctrl+a; xdotool type --delay 10 Quick; xdotool key Return
-t1=$(now_ms)
-sleep 0.2
-# (only conclusive when the Return came well within the half second)
-if [ $((t1 - t0)) -lt 300 ]; then
-  box_shown || fail "a Return $((t1 - t0)) ms after the input box came up answered it"
-fi
-dismiss_box Return
-wait_for 10 no_box || fail "input box still open"
-save_menu                                          # its own file: no question
-in_chooser 'save cvl file'
-xdotool key ctrl+a; xdotool type --delay 20 "$here/ahead.cvl"; xdotool key Return
-wait_for 5 grep -q '^Name: Quick ' ahead.cvl || fail "the name typed at once was not kept: $(grep '^Name' ahead.cvl)"
+# name_at_once KEY TEXT ACTION...: File > Name; box_probe sends ACTION the
+# moment the box is mapped; then, once it could be read, KEY, TEXT and
+# Return. The chart is saved to ahead.cvl; its name is printed.
+name_at_once() {
+  local key=$1 text=$2 try sent
+  shift 2
+  for try in 1 2 3 4 5; do
+    file_menu Down Down
+    probe_start "$@"
+    xdotool key Return                             # Name
+    sent=$(probe_sent) || exit 1
+    wait_for 10 box_shown || fail "no input box"
+    read_box
+    xdotool key "$key"; xdotool type "$text"; xdotool key Return
+    wait_for 10 no_box || fail "input box still open"
+    within_reading "$sent" && break
+    echo "($* went out $sent ms after the map: tried again)" >&2
+    [ $try -lt 5 ] || fail "$* never went out within the half second, in 5 tries"
+  done
+  save_menu                                        # its own file: no question
+  in_chooser 'save cvl file'
+  xdotool key ctrl+a; xdotool type --delay 20 "$here/ahead.cvl"; xdotool key Return
+  sleep 0.5
+  wait_for 5 grep -q "^Name: [^ ]*$text " ahead.cvl
+  sed -n 's/^Name: \([^ ]*\) .*/\1/p' ahead.cvl
+}
+# The letters go into the box's text (after the name offered, Zed) and
+# the Return is held: the box still takes what follows
+name=$(name_at_once End ly key q key u key i key c key k key Return)
+[ "$name" = Zedquickly ] || fail "a name typed at once was not kept: $name"
+# Tab to the buttons, then space, would press OK: neither answers the box,
+# which still takes the name typed once it could be read
+name=$(name_at_once ctrl+a Tabbed key Tab key space)
+[ "$name" = Tabbed ] || fail "Tab and space at once answered the Name box: $name"
 
 file_menu Up Return                                # Quit (saved: asks nothing)
 wait_exit "$pid" 10 || fail "corvel ended with status $?"
+
+# ---- a double click on File > Quit of a changed chart ------------------------------------
+# The question comes up with its Cancel under the pointer, but FLTK keeps
+# it on the screen: with the main window at x=240 the second click falls on
+# Discard, at x=330 on Save. Sent by box_probe the moment the question is
+# mapped, it does nothing; Escape then cancels, corvel runs on and the
+# chart's file is as it was.
+for x in 240 330; do
+  for try in 1 2 3 4 5; do
+    cp "$src/lamp.cvl" double.cvl
+    "$corvel" double.cvl >out.txt 2>err.txt &
+    pid=$!
+    W=$(find_window '^corvel$') || exit 1
+    xdotool windowmove "$W" "$x" 100
+    file_menu Down Down Return                     # Name: the chart changed
+    wait_for 10 box_shown || fail "no input box"
+    b=$(newest_box)
+    xdotool mousemove --window "$b" 200 70; xdotool windowfocus "$b" 2>/dev/null
+    xdotool key ctrl+a; xdotool type Double; read_box; xdotool key Return
+    wait_for 10 no_box || fail "input box still open"
+    before=$(visible_count)
+    click "$W" 50 35                               # File
+    wait_for 10 more_than "$before" || fail "the File menu did not open"
+    xdotool mousemove --window "$W" 48 207         # over Quit
+    sleep 0.3
+    probe_start click
+    xdotool click 1
+    sent=$(probe_sent) || exit 1
+    if within_reading "$sent"; then
+      wait_for 5 box_shown || fail "a second click $sent ms after the question was mapped answered it (x=$x)"
+      dismiss_box Escape
+      wait_for 5 no_box || fail "question still open after Cancel (x=$x)"
+      sleep 0.3
+      kill -0 "$pid" 2>/dev/null || fail "a second click $sent ms after the question was mapped quit corvel (x=$x)"
+      cmp -s "$src/lamp.cvl" double.cvl || fail "a second click $sent ms after the question was mapped saved the chart (x=$x)"
+      kill "$pid"; wait "$pid" 2>/dev/null
+      break
+    fi
+    echo "(the second click went out $sent ms after the map: tried again)"
+    kill "$pid"; wait "$pid" 2>/dev/null
+    [ $try -lt 5 ] || fail "the second click never went out within the half second, in 5 tries"
+  done
+done
 echo "corvel boxes: all checks passed"

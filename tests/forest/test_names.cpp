@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../time_limit.h"
 #include "bddpp.h"
 #include "reserved_words.h"
 
@@ -64,6 +65,66 @@ TEST(NameRenaming, OrderDecidesWhichOfTwoClashingNamesStays)
     EXPECT_EQ(legal_names(n, {"aB", "Ab"}), (renaming{{"Ab", "Ab_1"}}));
 }
 
+// Namings under which a name has no legal form whatever its number: the
+// search ends (a hang fails the call's time limit) with no renaming and
+// names the name. Beside them, one where the name has a form.
+TEST(NameRenaming, ANameWithoutAnyLegalFormEndsTheSearch)
+{
+    auto node_family = [](const std::string& s) {
+        return s.compare(0, 5, "node_") == 0 && s.size() > 5 &&
+               s.find_first_not_of("0123456789", 5) == std::string::npos;
+    };
+    const struct {
+        const char* why;
+        naming n;
+        std::vector<std::string> names;
+        std::vector<std::vector<std::string>> prefixes;  // in forms; none: n.prefix
+        const char* no_form;
+    } cases[] = {
+        {"C++ prefix ending in _", {code_language::cpp, "x__", "", {}, nullptr}, {"a", "b"}, {}, "a"},
+        {"C++ prefix of the module x", {code_language::cpp, "x_", "", {}, nullptr}, {"a@b"}, {}, nullptr},
+        {"VHDL suffix _", {code_language::vhdl, "", "_", {}, nullptr}, {"a"}, {}, "a"},
+        {"C prefix of a digit", {code_language::c, "1", "", {}, nullptr}, {"ok"}, {}, "ok"},
+        {"C prefix not a name", {code_language::c, "x-", "", {}, nullptr}, {"ok"}, {}, "ok"},
+        {"every number taken", {code_language::lustre, "", "", {}, node_family}, {"a", "node"}, {}, "node"},
+        {"two equal prefixes", {code_language::csharp, "", "", {}, nullptr}, {"a", "b"},
+         {{"a_"}, {"", "P_", "P_"}}, "b"},
+        {"C++ form after the module x_", {code_language::cpp, "", "", {}, nullptr}, {"a"}, {{"", "x__"}}, "a"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        auto call = [&](std::string* no_form) {
+            return c.prefixes.empty() ? legal_names(c.n, c.names, {}, no_form)
+                                      : legal_names_in_forms(c.n, c.names, c.prefixes, no_form);
+        };
+        ASSERT_TRUE(returns_within(10, [&] { call(nullptr); }));
+        std::string no_form = "-";
+        std::optional<renaming> r = call(&no_form);
+        if (c.no_form == nullptr) {
+            EXPECT_EQ(r, renaming({{"a@b", "a_b_1"}}));
+            EXPECT_EQ(no_form, "-");
+        } else {
+            EXPECT_FALSE(r);
+            EXPECT_EQ(no_form, c.no_form);
+        }
+    }
+}
+
+// Taken names block numbers, under each prefix of a name: the first number
+// they leave free is found however many they block.
+TEST(NameRenaming, ANewNameTakesTheFirstNumberThatTakenNamesLeave)
+{
+    naming one{code_language::c, "", "", {}, nullptr};
+    for (int k = 1; k <= 300; k++) one.taken.push_back("int_" + std::to_string(k));
+    ASSERT_TRUE(returns_within(10, [&] { legal_names(one, {"int"}); }));
+    EXPECT_EQ(legal_names(one, {"int"}), renaming({{"int", "int_301"}}));
+    naming forms{code_language::cpp, "", "", {}, nullptr};
+    for (int k = 1; k <= 100; k++) forms.taken.push_back("for_" + std::to_string(k));
+    for (int k = 101; k <= 200; k++) forms.taken.push_back("M_for_" + std::to_string(k));
+    ASSERT_TRUE(returns_within(10, [&] { legal_names_in_forms(forms, {"for"}, {{"", "M_"}}); }));
+    EXPECT_EQ(legal_names_in_forms(forms, {"for"}, {{"", "M_"}}), renaming({{"for", "for_201"}}));
+}
+
 TEST(NameRenaming, ResultsAreLegalAndDistinct)
 {
     // Every character a BLIF name may hold, at every place, and keywords in
@@ -83,7 +144,9 @@ TEST(NameRenaming, ResultsAreLegalAndDistinct)
         }
         std::set<std::string> unique(all.begin(), all.end());
         all.assign(unique.begin(), unique.end());
-        renaming r = legal_names(naming{l, "", "", {}, nullptr}, all);
+        std::optional<renaming> found = legal_names(naming{l, "", "", {}, nullptr}, all);
+        ASSERT_TRUE(found);
+        renaming r = *found;
         std::set<std::string> seen;
         size_t k = 0;
         for (const std::string& s : all) {

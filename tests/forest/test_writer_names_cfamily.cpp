@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "../bdd/outside_tools/tool_check.h"
+#include "../time_limit.h"
 #include "Bddexpression.h"
 #include "Bddexpressionwood.h"
 #include "bddpp.h"
@@ -160,6 +161,61 @@ TEST(CFamilyForestNames, CSharpTextOfWordsMcsRefusesCompiles)
     d.write("f.cs", prog.str());
     std::string out;
     EXPECT_EQ(d.run("mcs -langversion:7 -out:f.exe f.cs", &out), 0) << out << prog.str();
+}
+
+// The C and C# texts under the prefix that the automaton's writers give a
+// module's names, the module name and "_", for module names made of,
+// starting or ending with "_": each writer returns at once, and the texts
+// of every module compile together.
+TEST(CFamilyForestNames, TextsUnderThePrefixesOfUnderscoredModulesCompile)
+{
+    const char* const modules[] = {"_", "__", "x_", "_x", "foo_", "Serial_", "USBDevice_",
+                                   "a__b", "_1"};
+    const std::vector<std::string> names = {"a", "_b", "c_", "d__e"};
+    named_forest f(names);
+    std::ostringstream c, cs, c_calls, cs_code;
+    c << "int node_count = " << f.node_count() << ";\n";
+    cs << "class Forest {\n";
+    int k = 0;
+    for (const char* M : modules) {
+        SCOPED_TRACE(M);
+        const std::string P = std::string(M) + "_", D = std::string(M) + "_def_node";
+        std::list<std::string> none;
+        std::ostringstream code, cs_eq;
+        ASSERT_TRUE(returns_within(10, [&] {
+            std::ostringstream ignored;
+            f.wood->Put_c(ignored, D, none, P, "");
+            f.wood->Put_csharp(ignored, D, P, "", 4);
+        }));
+        auto w = written(names, [&] { f.wood->Put_c(code, D, none, P, ""); });
+        auto w_cs = written(names, [&] { f.wood->Put_csharp(cs_eq, D, P, "", 4); });
+        EXPECT_NE(code.str(), "");
+        EXPECT_NE(cs_eq.str(), "");
+        c << "int " << P << "in0;\nint " << D << "[" << f.node_count() << "];\n";
+        cs << "  static bool " << P << "in0;\n  static bool[] " << D << " = new bool["
+           << f.node_count() << "];\n";
+        for (const std::string& s : names) {
+            c << "int " << P << w[s] << ";\n";
+            cs << "  static bool " << P << w_cs[s] << ";\n";
+        }
+        c << "void step" << k << "(void)\n{\n" << code.str() << "}\n";
+        c_calls << "  " << P << "in0 = 1;\n  step" << k << "();\n";
+        cs_code << "    " << P << "in0 = true;\n" << cs_eq.str();
+        k++;
+    }
+    c << "int main(void)\n{\n" << c_calls.str() << "  return 0;\n}\n";
+    cs << "  static void Main() {\n" << cs_code.str() << "  }\n}\n";
+    TempDir d;
+    ASSERT_TRUE(d.ok());
+    d.write("f.c", c.str());
+    d.write("f.cs", cs.str());
+    std::string out;
+    if (tool_present("gcc")) {
+        EXPECT_EQ(d.run("gcc -std=c99 -Wall -Wextra -Werror -o f f.c && ./f", &out), 0) << out << c.str();
+    }
+    if (tool_present("mcs")) {
+        EXPECT_EQ(d.run("mcs -langversion:7 -out:f.exe f.cs", &out), 0) << out << cs.str();
+    }
 }
 
 }  // namespace cfamily_forest_names

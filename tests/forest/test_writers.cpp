@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <functional>
+#include <list>
 #include <sstream>
 
+#include "../time_limit.h"
 #include "forest_fixture.h"
 
 namespace {
@@ -347,6 +350,52 @@ TEST_F(WriterTest, NamesATargetCannotTakeAreRenamed)
     std::string out;
     refused([&](std::ostream& os) { wood->Put_c(os, "node", outs); }, &out);
     EXPECT_NE(out.find("  *int_1= !node["), std::string::npos) << out;
+}
+
+// A prefix or suffix that no name can follow, or node names that take every
+// new name: the writer returns at once, refuses and names the variable.
+TEST_F(WriterTest, NamesWithoutALegalFormAreRefused)
+{
+    const struct {
+        const char* writer;
+        const char* name;  // of the equation, beside "a"
+        std::function<void(Bddexpressionwood*, std::ostream&)> write;
+        const char* refused;
+    } cases[] = {
+        {"Put_c", "x", [](Bddexpressionwood* w, std::ostream& os) {
+             std::list<std::string> none;
+             w->Put_c(os, "node", none, "1", "");
+         }, "a"},
+        {"Put_c", "x", [](Bddexpressionwood* w, std::ostream& os) {
+             std::list<std::string> none;
+             w->Put_c(os, "node", none, "m_", "-");
+         }, "a"},
+        {"Put_csharp", "x", [](Bddexpressionwood* w, std::ostream& os) {
+             w->Put_csharp(os, "node", "9_", "", 0);
+         }, "a"},
+        {"Put_doc", "next", [](Bddexpressionwood* w, std::ostream& os) { w->Put_doc(os, "next"); },
+         "next"},
+        {"Put_lustre_arrayless", "node",
+         [](Bddexpressionwood* w, std::ostream& os) { w->Put_lustre_arrayless(os, "node"); },
+         "node"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.writer) + " " + c.name);
+        TearDown();
+        SetUp();
+        declare({"a", c.name});
+        new Bddexpression(c.name, wood, v(1), NOT(v(0)), 0, 0);
+        wood->nb_level = 0;
+        wood->compute_dates();
+        std::ostringstream ignored;
+        ASSERT_TRUE(returns_within(10, [&] { c.write(wood, ignored); }));
+        std::string out;
+        std::string err = refused([&](std::ostream& os) { c.write(wood, os); }, &out);
+        EXPECT_EQ(out, "");
+        EXPECT_EQ(err, std::string(c.writer) + ": variable name \"" + c.refused +
+                           "\" has no legal form in the target; nothing written\n");
+        EXPECT_EQ(man->Name_var_by_index(1), c.name);
+    }
 }
 
 TEST_F(WriterTest, VhdlRenamesNamesEqualWithoutCase)

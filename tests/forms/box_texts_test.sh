@@ -3,10 +3,14 @@
 # a name (FLTK would take it for a symbol and hide the rest), "%" too; a
 # path longer than the screen is wider is wrapped, whole, into a box that
 # stays on the screen with its buttons; keys typed before a question came
-# up do not answer it, keys typed once it is up do.
+# up do not answer it, keys typed once it is up do; nor do a key, a click,
+# or Tab and space in an input box, sent the moment a box is mapped, nor a
+# Return held down from before.
+# box_texts_test.sh GUI_BOX_TEXTS BOX_PROBE
 set -u
 . "$(dirname "$0")/../gui/guilib.sh"
 prog=$1
+BOX_PROBE=$2
 out="$GUI_TEST_DIR/out.txt"
 go="$GUI_TEST_DIR/go"
 # a file of 330 characters of path, in folders of 60
@@ -22,6 +26,8 @@ pid=$!
 M=$(find_window '^box texts$') || exit 1
 expect_out() { wait_for 5 grep -qxF "$1" "$out" || fail "no line '$1' in: $(cat "$out")"; }
 has_boxes() { [ "$(grep -c '^box ' "$out")" -ge "$1" ]; }
+# has_lines N GREP-ARGS...: at least N lines of the output match
+has_lines() { local n=$1; shift; [ "$(grep -c "$@" "$out")" -ge "$n" ]; }
 # nth N PREFIX: the N-th box's first line that starts with PREFIX
 nth() { awk -v n="$1" -v p="$2" '/^box / { b++ } b == n && index($0, p) == 1 { print; exit }' "$out"; }
 box_window() { xdotool search --onlyvisible --class '^FLTK$' 2>/dev/null | grep -vx "$M" | tail -n1; }
@@ -71,7 +77,7 @@ for t in 'relay@2.cvl' '@start' 'end@' '@' '@@' '/tmp/me@home/relay@2.cvl|replac
          '50% @ 100%d @ %s' 'café@ü.cvl'; do
   n=$((n + 1))
   answer $n Return
-  wait_for 5 [ "$(grep -cx 'message done' "$out")" -ge $n ] || fail "message $n not closed"
+  wait_for 5 has_lines $n -x 'message done' || fail "message $n not closed"
   text_is $n "$t"
 done
 answer 9 Return
@@ -91,6 +97,7 @@ on_screen 12
 whole 12 "${long}replace it?"
 read -r _ _ cx cy cw ch < <(nth 12 'button [Cancel]')
 [ -n "${ch:-}" ] || fail "no Cancel button: $(cat "$out")"
+read_box
 click "$last_box" $((cx + cw / 2)) $((cy + ch / 2))
 expect_out "replace=0"
 show_of 13
@@ -101,7 +108,7 @@ show_of 14
 on_screen 14
 whole 14 "ERROR: cannot write the file ${long}the file is read-only"
 press Return
-wait_for 5 [ "$(grep -cx 'message done' "$out")" -ge 9 ] || fail "error box not closed"
+wait_for 5 has_lines 9 -x 'message done' || fail "error box not closed"
 show_of 15
 on_screen 15
 whole 15 "$long"
@@ -113,7 +120,7 @@ expect_out "input=[]"
 # are typed into its window
 ahead() {
   local n=$1; shift
-  wait_for 5 [ "$(grep -cx busy "$out")" -ge "$n" ] || fail "not busy: $(cat "$out")"
+  wait_for 5 has_lines "$n" -x busy || fail "not busy: $(cat "$out")"
   xdotool mousemove --window "$M" 200 150
   xdotool windowfocus "$M" 2>/dev/null
   xdotool key --delay 5 "$@"
@@ -123,17 +130,75 @@ ahead 1 Return Return
 answer 16 Escape                        # Return typed ahead did not answer Yes
 expect_out "ahead=0"
 ahead 2 Escape
-# Escape typed ahead did not answer No; a Return at once does not answer
-# Yes either (only conclusive when it came well within the half second)
-show_of 17
-t0=$(now_ms)
-xdotool mousemove --window "$last_box" 5 5 key Return
-t1=$(now_ms)
-sleep 0.2
-if [ $((t1 - t0)) -lt 250 ]; then
-  ! grep -q '^ahead=1' "$out" || fail "a Return $((t1 - t0)) ms after the question came up answered it"
-fi
+show_of 17                              # Escape typed ahead did not answer No
 press Return
 expect_out "ahead=1"
+
+# ---- keys and clicks the moment a box is up ------------------------------------
+# next_busy: waits until the program waits for "$go" once more
+busy_seen=2
+next_busy() {
+  busy_seen=$((busy_seen + 1))
+  wait_for 10 has_lines $busy_seen -x busy || fail "not busy: $(tail -n3 "$out")"
+}
+say_go() { echo "$1" >"$go.new"; mv "$go.new" "$go"; }
+# at_once LINE ANSWER ACTION...: box_probe sends ACTION the moment the next
+# box is mapped, then Escape cancels it: the program prints "LINE=ANSWER",
+# as a cancel does, not what ACTION would have answered. Asked again while
+# the probe did not get its events out within the box's first half second.
+at_once() {
+  local line=$1 answer=$2 n sent got
+  shift 2
+  for _ in 1 2 3 4 5; do
+    next_busy
+    n=$(grep -c "^$line=" "$out")
+    probe_start "$@"
+    say_go again
+    sent=$(probe_sent) || exit 1
+    wait_for 10 new_box || fail "no box for $line"
+    last_box=$(box_window)
+    press Escape
+    wait_for 10 has_lines $((n + 1)) "^$line=" || fail "no $line after Escape"
+    got=$(grep "^$line=" "$out" | tail -n1)
+    if within_reading "$sent"; then
+      [ "$got" = "$line=$answer" ] || fail "$* sent within $sent ms of the map answered the box: $got"
+      next_busy
+      say_go next
+      return 0
+    fi
+    echo "($* sent $sent ms after the map, past the half second: tried again)"
+  done
+  fail "$* never went out within the half second of a box's map, in 5 tries"
+}
+at_once "at once" 0 key Return
+read -r _ _ yx yy yw yh < <(grep '^button \[Yes\]' "$out" | tail -n1)
+[ -n "${yh:-}" ] || fail "no Yes button: $(tail -n5 "$out")"
+at_once "click at once" 0 click $((yx + yw / 2)) $((yy + yh / 2))
+# Tab to the buttons and space, in an input box: what would press OK
+at_once "tab at once" "[]" key Tab key space
+
+# ---- a Return held down from before a question -----------------------------------
+# (already read by the program, as a chooser's Return is) does not answer
+# it as it repeats, past the half second; pressed anew once read, it does,
+# also when its release went to no window of the program (the pointer and
+# the focus on the bare screen).
+for answer in 0 1; do
+  next_busy
+  xdotool mousemove --window "$M" 200 150
+  xdotool windowfocus "$M" 2>/dev/null
+  xdotool keydown Return
+  say_go go
+  wait_for 10 new_box || fail "no held question"
+  last_box=$(box_window)
+  sleep 1.2                             # repeats from 660 ms after the press
+  if [ $answer = 1 ]; then
+    xdotool mousemove 1270 1015
+    eval "$(xdotool getmouselocation --shell)"
+    xdotool windowfocus "$WINDOW"
+  fi
+  xdotool keyup Return
+  if [ $answer = 0 ]; then press Escape; else press Return; fi
+  expect_out "held=$answer"
+done
 wait_exit "$pid" 10 || fail "exit status $?"
 echo "box texts: ok"

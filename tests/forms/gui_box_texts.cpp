@@ -3,7 +3,8 @@
 // they came up. Each box is printed as it appears: its place and size, its
 // text as FLTK reads the label, and its buttons.
 //
-// gui_box_texts LONG_PATH GO_FILE: GO_FILE ends each busy wait.
+// gui_box_texts LONG_PATH GO_FILE: GO_FILE ends each busy wait ("again" in
+// it asks the question before it once more).
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Button.H>
@@ -63,12 +64,18 @@ void print_boxes(void*)
 }
 
 // Busy, reading no event, until go exists (then removed): keys typed
-// meanwhile wait in the X connection.
-void busy_until(const char* go)
+// meanwhile wait in the X connection. True when go said "again".
+bool busy_until(const char* go)
 {
     std::printf("busy\n");
     while (access(go, F_OK) != 0) usleep(10000);
+    char word[8] = "";
+    if (FILE* f = std::fopen(go, "r")) {
+        if (std::fscanf(f, "%7s", word) != 1) word[0] = '\0';
+        std::fclose(f);
+    }
     unlink(go);
+    return std::string(word) == "again";
 }
 
 }  // namespace
@@ -85,6 +92,9 @@ int main(int argc, char** argv)
     const std::string long_path = argv[1];
     Fl_Window main_window(400, 300, "box texts");
     main_window.end();
+    // A key meant for a box that is gone lands here: Escape must not end
+    // the program (it ends after its last question).
+    main_window.callback([](Fl_Widget*, void*) {});
     main_window.show();
 
     for (const char* t : {"relay@2.cvl", "@start", "end@", "@", "@@", "/tmp/me@home/relay@2.cvl\nreplace it?",
@@ -106,5 +116,17 @@ int main(int argc, char** argv)
     std::printf("ahead=%d\n", fl_show_Squestion("typed ahead?", 0));
     busy_until(argv[2]);
     std::printf("ahead=%d\n", fl_show_Squestion("typed ahead?", 0));
+
+    // Keys and clicks sent the moment a box is up, asked while the test
+    // says "again"; then a question with a key held down from before it.
+    while (busy_until(argv[2])) std::printf("at once=%d\n", fl_show_Squestion("at once?", 0));
+    while (busy_until(argv[2])) std::printf("click at once=%d\n", fl_show_Squestion("at once?", 0));
+    while (busy_until(argv[2]))
+        std::printf("tab at once=[%s]\n", fl_show_Sinput("at once?", "dflt").c_str());
+    for (int i = 0; i < 2; i++) {
+        busy_until(argv[2]);
+        Fl::check();  // the held key read, as a chooser reads its Return
+        std::printf("held=%d\n", fl_show_Squestion("held?", 0));
+    }
     return 0;
 }

@@ -67,8 +67,9 @@ expect_pixel() {
 # now_ms: the clock in milliseconds
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
-# A box takes no key but Escape in its first half second on the screen (a
-# person could not have read it): read_box waits that long, as a user would.
+# A box takes no click and no key but Escape in its first half second on
+# the screen (a person could not have read it): read_box waits that long,
+# as a user would.
 read_box() { sleep 0.6; }
 
 # dismiss_box [KEY]: presses KEY (Return) in the newest modal message box,
@@ -92,3 +93,23 @@ wait_exit() {
   done
   wait "$1"
 }
+
+# Keys and clicks "at once": box_probe (path in BOX_PROBE) sends them the
+# moment the next message box is mapped and says how long after the map,
+# by the X server's clock, they were sent at most.
+# probe_start ACTION...: starts it; returns once it waits for the box.
+probe_start() {
+  probe_out=$(mktemp -p "${GUI_TEST_DIR:-/tmp}")
+  "$BOX_PROBE" "$@" >"$probe_out" 2>&1 &
+  probe_pid=$!
+  wait_for 10 grep -qx ready "$probe_out" || fail "box_probe not ready: $(cat "$probe_out")"
+}
+# probe_sent -> N, the most milliseconds from the map to the last event
+probe_sent() {
+  wait_for 20 grep -q '^sent ' "$probe_out" || { kill "$probe_pid" 2>/dev/null; fail "box_probe saw no box: $(cat "$probe_out")"; }
+  wait "$probe_pid"
+  sed -n 's/^sent //p' "$probe_out"
+}
+# Whether events sent N ms after the map fell within a box's first half
+# second: when not, a check of them proves nothing and is tried again.
+within_reading() { [ "$1" -lt 500 ]; }

@@ -498,18 +498,10 @@ TEST_F(AutomatonWriters, LatexCompiles)
         auto a = nc.make();
         std::ostringstream tex;
         a->LATEX_put(tex, 0, std::string(nc.name) + "_mod");
-        std::string text = tex.str();
-        EXPECT_NE(text.find(std::string(nc.name) + "\\_mod"), std::string::npos);
-        // Packages that this machine lacks (babel's French, float) leave the
-        // preamble; the rest of the document is compiled as written.
-        std::string out;
-        if (run(dir, "kpsewhich francais.ldf", out) != 0)
-            text.replace(text.find("\\usepackage[francais]{babel}\n"), 29, "");
-        if (run(dir, "kpsewhich float.sty", out) != 0)
-            text.replace(text.find("\\usepackage{float}\n"), 19, "");
-        if (run(dir, "kpsewhich ptmr7t.tfm", out) != 0)
-            text.replace(text.find("\\usepackage{times}\n"), 19, "");
+        EXPECT_NE(tex.str().find(std::string(nc.name) + "\\_mod"), std::string::npos);
+        std::string text = latex_this_machine_reads(dir, tex.str());
         spit(dir + "/doc.tex", text);
+        std::string out;
         EXPECT_EQ(run(dir, "pdflatex -interaction=nonstopmode -halt-on-error doc.tex", out), 0)
             << out << text;
     }

@@ -45,6 +45,21 @@ inline int run(const std::string& dir, const std::string& cmd, std::string& out)
     return r;
 }
 
+// The LaTeX writer's text without the packages that this machine lacks
+// (babel's French, float, times): they leave the preamble, the rest of the
+// document stands as written.
+inline std::string latex_this_machine_reads(const std::string& dir, std::string text)
+{
+    std::string out;
+    if (run(dir, "kpsewhich francais.ldf", out) != 0)
+        text.replace(text.find("\\usepackage[francais]{babel}\n"), 29, "");
+    if (run(dir, "kpsewhich float.sty", out) != 0)
+        text.replace(text.find("\\usepackage{float}\n"), 19, "");
+    if (run(dir, "kpsewhich ptmr7t.tfm", out) != 0)
+        text.replace(text.find("\\usepackage{times}\n"), 19, "");
+    return text;
+}
+
 // Every variable name of the automaton, by group.
 inline std::vector<std::string> names_of(b_automaton& a)
 {
