@@ -404,7 +404,8 @@ std::list<int> cvl_tpen_fichier::sort_transitions_list(std::list<int> const& l)
 // The Esterel delay of a trigger, immediate when the trigger is marked
 // "#" or when asked (a suspension): Esterel takes "immediate" only once,
 // before the whole delay, so the marks leave the expression, wherever they
-// stand.
+// stand. A mark stands for "immediate " and so ends a word: "and#stop"
+// is "and stop", not the undeclared "andstop".
 static std::string strl5_delay(std::string const& trigger, bool immediate)
 {
     // Only a prefix at the start, as the expression parser reads it: a
@@ -418,6 +419,7 @@ static std::string strl5_delay(std::string const& trigger, bool immediate)
             continue;
         }
         immediate = true;
+        if (!e.empty() && !std::isspace(static_cast<unsigned char>(e.back()))) e += ' ';
         while (i + 1 < s.size() && s[i + 1] == ' ') ++i;
     }
     e = trim_white(e);

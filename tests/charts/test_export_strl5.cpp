@@ -357,6 +357,11 @@ TEST(Strl5Export, TriggerExpressions)
         {"#1", "immediate tick"},
         {"##a", "immediate a"},
         {"a and #b", "immediate [a and b]"},
+        // A mark ends a word: two words glued by it stay two.
+        {"go and#stop", "immediate [go and stop]"},
+        {"not#go", "immediate [not go]"},
+        {"go#or#stop", "immediate [go or stop]"},
+        {"go#", "immediate go"},
         {"<other> #hold", "immediate hold"},
         {"#", ""},
         {"<2> # ", ""},
@@ -395,6 +400,8 @@ TEST(Strl5Export, ImmediateStandsOnceBeforeTheWholeDelayEverywhere)
         {"<1> #b", "immediate b", "immediate b"},
         {"#1", "immediate tick", "immediate tick"},
         {"# not a", "immediate [not a]", "immediate [not a]"},
+        {"a and#b", "immediate [a and b]", "immediate [a and b]"},
+        {"not#a", "immediate [not a]", "immediate [not a]"},
         {"a or b", "[a or b]", "immediate [a or b]"},
         {"b", "b", "immediate b"},
     };

@@ -122,7 +122,8 @@ grep -qx 'Esterel export: input "timeout" is named timeout_2' keywords.err || fa
 
 # An immediate trigger ("#") is written as Esterel takes it: "immediate"
 # once, before the whole delay, in the cases of both aborts and in the
-# suspensions of a state and of its run.
+# suspensions of a state and of its run. A "#" between two words ends the
+# first: "go and#stop" is "[go and stop]", not the undeclared "andstop".
 cp "$src/hold.cvl" hold.cvl
 run hold hold.cvl -esterel
 expect_rc hold 0
