@@ -17,7 +17,7 @@ stage() {
 }
 stage install ./scripts/install-deps.sh --test --i386
 stage build ./scripts/build.sh
-stage tests bash -c 'cd build && ctest -j"$CTEST_JOBS" --output-on-failure --timeout 300'
+stage tests ./scripts/ctest.sh build -j"$CTEST_JOBS" --output-on-failure --timeout 300
 stage sanitizers ./scripts/asan.sh
 stage fuzz ./scripts/fuzz.sh
 stage i386 ./scripts/test-i386.sh

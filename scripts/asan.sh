@@ -9,6 +9,7 @@
 set -eu
 cd "$(dirname "$0")/.."
 # -O1: the sanitizers find the same faults, and the tree builds faster.
+# The instrumented programs run slower: the GUI tests' bounds are doubled.
 # GCC sees std::function state as maybe uninitialized in instrumented
 # std::regex code (a false alarm of this build only).
 flags="-O1 -g -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined -Wno-maybe-uninitialized"
@@ -17,7 +18,8 @@ flags="-O1 -g -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize
 # programs keep -O1): that halves the build.
 ./scripts/configure.sh build-asan . -DCMAKE_BUILD_TYPE=ASan -DKC_BUILD_BENCH=OFF -DKC_TEST_COMPILE_OPTIONS=-O0 \
   -DCMAKE_C_FLAGS_ASAN="$flags" -DCMAKE_CXX_FLAGS_ASAN="$flags" \
-  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
+  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
+  -DKC_GUI_TIME_FACTOR=2
 cmake --build build-asan -j"${JOBS:-$(nproc)}"
 
 reports=$PWD/build-asan/sanitizer-reports
@@ -26,11 +28,8 @@ mkdir -p "$reports"
 common="abort_on_error=1:print_stacktrace=1:log_path=$reports/report"
 export ASAN_OPTIONS="$common:detect_leaks=0:detect_stack_use_after_return=0"
 export UBSAN_OPTIONS="$common:halt_on_error=1"
-# The instrumented programs run slower: the GUI tests' own bound is doubled
-# (CTest's limit per test still holds).
-export GUI_TIME_FACTOR=2
 status=0
-(cd build-asan && ctest -j"${CTEST_JOBS:-$(nproc)}" --output-on-failure --timeout 600) || status=1
+./scripts/ctest.sh build-asan -j"${CTEST_JOBS:-$(nproc)}" --output-on-failure --timeout 600 || status=1
 if [ -n "$(ls -A "$reports")" ]; then
   echo "sanitizer reports:"
   for f in "$reports"/*; do

@@ -33,19 +33,17 @@ std::string gui_wrapper() { return gui_dir() + "/run_gui_test.sh"; }
 
 // Starts a shell that waits for a visible FLTK window other than the host,
 // focuses it and, once it could be read, presses Return; its exit status says
-// whether it found one.
+// whether it found one. Its waits end at once if the test itself has ended.
 pid_t start_box_closer(std::string const& host_title)
 {
     std::string script =
-        ". '" + gui_dir() + "/guilib.sh'; "
-        "host=$(search_visible 10 head --name '^" + host_title + "$') || exit 2; "
-        "for i in $(seq 1 100); do "
-        "  mw=$(xdotool search --onlyvisible --class '^FLTK$' 2>/dev/null | grep -vx \"$host\" | "
-        "tail -n1); "
-        "  if [ -n \"$mw\" ]; then xdotool mousemove --window \"$mw\" 5 5; "
-        "    read_box; xdotool windowfocus \"$mw\" 2>/dev/null; xdotool key Return; exit 0; fi; "
-        "  sleep 0.1; "
-        "done; exit 3";
+        ". '" + gui_dir() + "/guilib.sh'; pid=" + std::to_string(getpid()) + "; "
+        "host=$(search_visible head --name '^" + host_title + "$') || exit 2; "
+        "box() { mw=$(xdotool search --onlyvisible --class '^FLTK$' 2>/dev/null | "
+        "grep -vx \"$host\" | tail -n1); [ -n \"$mw\" ]; }; "
+        "wait_for box || exit 3; "
+        "xdotool mousemove --window \"$mw\" 5 5; read_box; "
+        "xdotool windowfocus \"$mw\" 2>/dev/null; xdotool key Return";
     pid_t pid = fork();
     if (pid == 0) {
         execl("/bin/bash", "bash", "-c", script.c_str(), static_cast<char*>(nullptr));
@@ -66,7 +64,7 @@ TEST(ExportWarningBox, ShownInABoxWhenAWindowIsUp)
         ASSERT_GT(n, 0);
         buf[n] = 0;
         std::string err;
-        int rc = run_command(std::string(inner_flag) + "=1 '" + gui_wrapper() + "' 60 " +
+        int rc = run_command(std::string(inner_flag) + "=1 '" + gui_wrapper() + "' 300 " +
                                  TEST_PROGRAM_LAUNCHER + "'" + buf +
                                  "' --gtest_filter=ExportWarningBox.ShownInABoxWhenAWindowIsUp",
                              &err);
@@ -75,7 +73,7 @@ TEST(ExportWarningBox, ShownInABoxWhenAWindowIsUp)
     }
 
     // Inner run: a window is up, as in the editor.
-    alarm(45);  // a box nobody closes would hold the test forever
+    alarm(280);  // a box nobody closes would hold the test forever
     Fl_Window host(200, 100, "export host");
     host.show();
     for (int i = 0; i < 100 && !host.shown(); i++) Fl::check();

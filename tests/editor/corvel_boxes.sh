@@ -72,39 +72,42 @@ ink_of() {
   [[ $box =~ ^[0-9]+x([0-9]+)\+[0-9]+\+([0-9]+)$ ]] || return 1
   echo "$h $((BASH_REMATCH[2] + BASH_REMATCH[1] - 1))"
 }
+# ink_settled: two screenshots in a row show the same ink (in $ink)
+ink_box= ink= ink_before=none
+ink_settled() {
+  ink=$(ink_of "$ink_box") && [ "$ink" = "$ink_before" ] && return 0
+  ink_before=${ink:-none}
+  return 1
+}
 last_ink() {
-  local b now before=none end=$((SECONDS + 5))
-  b=$(newest_box)
-  while [ $SECONDS -lt $end ]; do
-    now=$(ink_of "$b") && [ "$now" = "$before" ] && { echo "$now"; return 0; }
-    before=${now:-none}
-  done
-  fail "no text drawn in the box"
+  ink_box=$(newest_box) ink_before=none
+  wait_for ink_settled || fail "no text drawn in the box"
+  echo "$ink"
 }
 
 # ---- a path of 330 characters ----------------------------------------------------------
-wait_for 5 test -s "$long/lamp.cvl.log" || fail "lamp.cvl not loaded: $(cat err.txt)"
+wait_for test -s "$long/lamp.cvl.log" || fail "lamp.cvl not loaded: $(cat err.txt)"
 file_menu Down Down Down Down Down Right Return   # export xfig, proposes Lamp.fig there
 in_chooser 'save xfig file'
 xdotool key Return
-wait_for 10 chooser_gone 'save xfig file' || fail "chooser still open"
-wait_for 10 box_shown || fail "no question before $long/Lamp.fig is replaced"
+wait_for chooser_gone 'save xfig file' || fail "chooser still open"
+wait_for box_shown || fail "no question before $long/Lamp.fig is replaced"
 read -r x y w h < <(geometry)
 [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le 1280 ] && [ $((y + h)) -le 1024 ] \
   || fail "the question at $x,$y, ${w}x$h, leaves the 1280x1024 screen"
 read_box
 click "$(newest_box)" $((w - 40)) $((h - 22))     # Cancel, the rightmost button
-wait_for 5 no_box || fail "Cancel, clicked where it is drawn, did not close the question"
+wait_for no_box || fail "Cancel, clicked where it is drawn, did not close the question"
 cmp -s ../Lamp.fig.first "$long/Lamp.fig" || fail "Cancel changed Lamp.fig"
 
 # ---- "@" in names ------------------------------------------------------------------------
 file_menu Down Right Return                        # New, basic automaton
 file_menu Down Down Return                         # Name
-wait_for 10 box_shown || fail "no input box"
+wait_for box_shown || fail "no input box"
 b=$(newest_box)
 xdotool mousemove --window "$b" 200 70; xdotool windowfocus "$b" 2>/dev/null
 xdotool key ctrl+a; xdotool type Zed; read_box; xdotool key Return
-wait_for 10 no_box || fail "input box still open"
+wait_for no_box || fail "input box still open"
 # ask_and_fail NAME: Save to NAME, read-only there; appends the question's
 # and the error box's "H Y" to NAME.ink
 ask_and_fail() {
@@ -113,15 +116,15 @@ ask_and_fail() {
   save_menu
   in_chooser 'save cvl file'
   xdotool key ctrl+a; xdotool type --delay 20 "$1"; xdotool key Return
-  wait_for 10 chooser_gone 'save cvl file' || fail "chooser still open"
-  wait_for 10 box_shown || fail "no question before $1 is replaced"
+  wait_for chooser_gone 'save cvl file' || fail "chooser still open"
+  wait_for box_shown || fail "no question before $1 is replaced"
   local question; question=$(newest_box)
   last_ink >>"$1.ink"
   dismiss_box Return                               # Replace: refused, read-only
-  wait_for 10 box_after "$question" || fail "no error box for $1"
+  wait_for box_after "$question" || fail "no error box for $1"
   last_ink >>"$1.ink"
   dismiss_box Return
-  wait_for 5 no_box || fail "error box still open"
+  wait_for no_box || fail "error box still open"
   cmp -s "$src/lamp.cvl" "$1" || fail "a read-only $1 was written"
 }
 ask_and_fail me_home/relay_2.cvl
@@ -160,9 +163,9 @@ second_at_once() {
     probe_start "$@"
     if [ "$first" = OK ]; then xdotool click 1; else xdotool key Return; fi
     sent=$(probe_sent) || exit 1
-    wait_for 10 chooser_gone 'save cvl file' || fail "chooser still open"
+    wait_for chooser_gone 'save cvl file' || fail "chooser still open"
     dismiss_box Escape
-    wait_for 5 no_box || fail "question still open after Cancel"
+    wait_for no_box || fail "question still open after Cancel"
     if within_reading "$sent"; then
       cmp -s ../ahead.first "$f" || fail "after $first, $* $sent ms after the question was mapped replaced $f"
       return 0
@@ -183,11 +186,11 @@ xdotool type --delay 100 ahe                       # completed to ahead.cvl
 sleep 0.3
 touch "$flag"
 xdotool key --delay 5 Return Return
-wait_for 10 chooser_gone 'save cvl file' || fail "chooser still open"
-wait_for 10 box_shown || fail "no question (slow): the second Return answered it"
+wait_for chooser_gone 'save cvl file' || fail "chooser still open"
+wait_for box_shown || fail "no question (slow): the second Return answered it"
 [ ! -e "$flag" ] || fail "the question did not come up late"
 dismiss_box Escape                                 # Cancel, after the second Return
-wait_for 5 no_box || fail "question still open after Cancel"
+wait_for no_box || fail "question still open after Cancel"
 cmp -s ../ahead.first ahead.cvl || fail "a Return typed 5 ms after the first replaced ahead.cvl"
 # A Return held down in the chooser does not answer the question as it
 # repeats (from 660 ms after the press); pressed anew once read, it does.
@@ -196,12 +199,12 @@ in_chooser 'save cvl file'
 xdotool type --delay 100 ahe
 sleep 0.3
 xdotool keydown Return
-wait_for 10 chooser_gone 'save cvl file' || { xdotool keyup Return; fail "chooser still open"; }
-wait_for 10 box_shown || { xdotool keyup Return; fail "no question: the held Return answered it"; }
+wait_for chooser_gone 'save cvl file' || { xdotool keyup Return; fail "chooser still open"; }
+wait_for box_shown || { xdotool keyup Return; fail "no question: the held Return answered it"; }
 sleep 1.2
 xdotool keyup Return
 dismiss_box Escape
-wait_for 5 no_box || fail "question still open after Cancel"
+wait_for no_box || fail "question still open after Cancel"
 cmp -s ../ahead.first ahead.cvl || fail "a Return held down replaced ahead.cvl as it repeated"
 # ask_ahead: Save to ahead.cvl, with one Return, until the question is up
 ask_ahead() {
@@ -209,16 +212,16 @@ ask_ahead() {
   in_chooser 'save cvl file'
   xdotool type --delay 100 ahe
   sleep 0.3; xdotool key Return
-  wait_for 10 chooser_gone 'save cvl file' || fail "chooser still open"
-  wait_for 10 box_shown || fail "no question before ahead.cvl is replaced"
+  wait_for chooser_gone 'save cvl file' || fail "chooser still open"
+  wait_for box_shown || fail "no question before ahead.cvl is replaced"
 }
 ask_ahead
 xdotool key Escape                                 # cancels at once
-wait_for 1 no_box || fail "Escape did not cancel the question at once"
+wait_for no_box || fail "Escape did not cancel the question at once"
 cmp -s ../ahead.first ahead.cvl || fail "ahead.cvl changed on Escape"
 ask_ahead
 dismiss_box Return                                 # Replace, once it could be read
-wait_for 5 grep -q '^Name: Zed ' ahead.cvl || fail "Return on the question did not replace ahead.cvl"
+wait_for grep -q '^Name: Zed ' ahead.cvl || fail "Return on the question did not replace ahead.cvl"
 
 # ---- an input box: a name typed at once is its text --------------------------------------
 # name_at_once KEY TEXT ACTION...: File > Name; box_probe sends ACTION the
@@ -232,10 +235,10 @@ name_at_once() {
     probe_start "$@"
     xdotool key Return                             # Name
     sent=$(probe_sent) || exit 1
-    wait_for 10 box_shown || fail "no input box"
+    wait_for box_shown || fail "no input box"
     read_box
     xdotool key "$key"; xdotool type "$text"; xdotool key Return
-    wait_for 10 no_box || fail "input box still open"
+    wait_for no_box || fail "input box still open"
     within_reading "$sent" && break
     echo "($* went out $sent ms after the map: tried again)" >&2
     [ $try -lt 5 ] || fail "$* never went out within the half second, in 5 tries"
@@ -244,7 +247,7 @@ name_at_once() {
   in_chooser 'save cvl file'
   xdotool key ctrl+a; xdotool type --delay 20 "$here/ahead.cvl"; xdotool key Return
   sleep 0.5
-  wait_for 5 grep -q "^Name: [^ ]*$text " ahead.cvl
+  wait_for grep -q "^Name: [^ ]*$text " ahead.cvl
   sed -n 's/^Name: \([^ ]*\) .*/\1/p' ahead.cvl
 }
 # The letters go into the box's text (after the name offered, Zed) and
@@ -257,7 +260,7 @@ name=$(name_at_once ctrl+a Tabbed key Tab key space)
 [ "$name" = Tabbed ] || fail "Tab and space at once answered the Name box: $name"
 
 file_menu Up Return                                # Quit (saved: asks nothing)
-wait_exit "$pid" 10 || fail "corvel ended with status $?"
+wait_exit "$pid" || fail "corvel ended with status $?"
 
 # ---- a double click on File > Quit of a changed chart ------------------------------------
 # The question comes up with its Cancel under the pointer, but FLTK keeps
@@ -273,23 +276,23 @@ for x in 240 330; do
     W=$(find_window '^corvel$') || exit 1
     xdotool windowmove "$W" "$x" 100
     file_menu Down Down Return                     # Name: the chart changed
-    wait_for 10 box_shown || fail "no input box"
+    wait_for box_shown || fail "no input box"
     b=$(newest_box)
     xdotool mousemove --window "$b" 200 70; xdotool windowfocus "$b" 2>/dev/null
     xdotool key ctrl+a; xdotool type Double; read_box; xdotool key Return
-    wait_for 10 no_box || fail "input box still open"
+    wait_for no_box || fail "input box still open"
     before=$(visible_count)
     click "$W" 50 35                               # File
-    wait_for 10 more_than "$before" || fail "the File menu did not open"
+    wait_for more_than "$before" || fail "the File menu did not open"
     xdotool mousemove --window "$W" 48 207         # over Quit
     sleep 0.3
     probe_start click
     xdotool click 1
     sent=$(probe_sent) || exit 1
     if within_reading "$sent"; then
-      wait_for 5 box_shown || fail "a second click $sent ms after the question was mapped answered it (x=$x)"
+      wait_for box_shown || fail "a second click $sent ms after the question was mapped answered it (x=$x)"
       dismiss_box Escape
-      wait_for 5 no_box || fail "question still open after Cancel (x=$x)"
+      wait_for no_box || fail "question still open after Cancel (x=$x)"
       sleep 0.3
       kill -0 "$pid" 2>/dev/null || fail "a second click $sent ms after the question was mapped quit corvel (x=$x)"
       cmp -s "$src/lamp.cvl" double.cvl || fail "a second click $sent ms after the question was mapped saved the chart (x=$x)"

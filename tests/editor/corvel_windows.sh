@@ -11,11 +11,11 @@ more_than() { [ "$(visible_count)" -gt "$1" ]; }
 # picks with the keyboard
 menu() {
   local x=$1 k; shift
-  wait_for 10 no_box || fail "a window is still open before the menu at $x"
+  wait_for no_box || fail "a window is still open before the menu at $x"
   local before; before=$(visible_count)
   click "$W" "$x" 35
   # The popup is a window without a class: counted among all the others.
-  wait_for 10 more_than "$before" || fail "the menu at $x did not open"
+  wait_for more_than "$before" || fail "the menu at $x did not open"
   sleep 0.2
   for k in "$@"; do xdotool key "$k"; sleep 0.15; done
   sleep 0.3

@@ -12,16 +12,15 @@ prog=$1 src=$2
 cp "$src/charts/edit.cvl" "$GUI_TEST_DIR/edit.cvl"
 saved="$GUI_TEST_DIR/edit_saved.cvl"
 
+dialog_shown() {
+  did=$(xdotool search --onlyvisible --class '^FLTK$' 2>/dev/null | grep -vx "$wid" | tail -n1)
+  [ -n "$did" ]
+}
 # open_editor X Y: presses on the element there; sets $did to the dialog.
 open_editor() {
   tap_box "$1" "$2"
   did=""
-  for _ in $(seq 1 50); do
-    did=$(xdotool search --onlyvisible --class '^FLTK$' 2>/dev/null | grep -vx "$wid" | tail -n1)
-    [ -n "$did" ] && break
-    sleep 0.1
-  done
-  [ -n "$did" ] || fail "no editor opened at $1,$2"
+  wait_for dialog_shown || fail "no editor opened at $1,$2"
   sleep 0.3
 }
 # in_dialog X Y: clicks at dialog coordinates.
@@ -29,7 +28,7 @@ in_dialog() { xdotool mousemove --window "$did" "$1" "$2"; sleep 0.15; xdotool c
 # retype X Y TEXT: replaces the text of the input at X, Y.
 retype() { in_dialog "$1" "$2"; xdotool key ctrl+a BackSpace; xdotool type --delay 20 "$3"; sleep 0.1; }
 closed() { ! xdotool search --onlyvisible --class '^FLTK$' 2>/dev/null | grep -qx "$did"; }
-wait_closed() { wait_for 5 closed || fail "editor still open"; }
+wait_closed() { wait_for closed || fail "editor still open"; }
 
 start_view -load "$GUI_TEST_DIR/edit.cvl" -out "$saved"
 mode Edit
@@ -63,9 +62,9 @@ no_other() { [ -z "$(newest_other)" ]; }
 # open with the text for correction
 refused_ok() {
   in_dialog "$1" "$2"
-  wait_for 5 has_box || fail "no message for a double quote"
+  wait_for has_box || fail "no message for a double quote"
   dismiss_box
-  wait_for 5 no_other || fail "message still open"
+  wait_for no_other || fail "message still open"
   closed && fail "the editor closed on a text it cannot store"
   return 0
 }

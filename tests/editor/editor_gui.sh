@@ -6,7 +6,7 @@ start_view() {
   "$prog" "$@" >"$out" 2>"$out.err" &
   pid=$!
   wid=$(find_window '^chart view$') || exit 1
-  wait_for 10 grep -qx ready "$out" || fail "chart not drawn"
+  wait_for grep -qx ready "$out" || fail "chart not drawn"
 }
 
 # stop_view: closes the window and checks that the program ended well.
@@ -15,7 +15,7 @@ stop_view() {
   sleep 0.2
   xdotool windowfocus "$wid" 2>/dev/null
   xdotool key Escape
-  wait_exit "$pid" 10 || fail "exit status $?"
+  wait_exit "$pid" || fail "exit status $?"
 }
 
 # hover X Y: moves the pointer and, inside the sheet, waits until the
@@ -25,7 +25,7 @@ last_at() { [ "$(grep '^at ' "$out" | tail -n1)" = "at $1 $2" ]; }
 hover() {
   xdotool mousemove --window "$wid" "$1" "$2"
   if [ "$1" -ge 10 ] && [ "$1" -lt 960 ] && [ "$2" -ge 60 ] && [ "$2" -lt 560 ]; then
-    wait_for 10 last_at "$1" "$2" || fail "the view never saw the pointer at $1,$2"
+    wait_for last_at "$1" "$2" || fail "the view never saw the pointer at $1,$2"
   else
     sleep 0.1
   fi
@@ -36,7 +36,7 @@ release_button() {
   local n
   n=$(grep -c '^released' "$out")
   xdotool mouseup 1
-  wait_for 10 releases_above "$n" || fail "release not handled"
+  wait_for releases_above "$n" || fail "release not handled"
 }
 # tap X Y: a click where the pointer rests, waited for.
 tap() { hover "$1" "$2"; xdotool mousedown 1; release_button; }
@@ -57,7 +57,7 @@ mode() {
   local x
   case $1 in Ins) x=725;; Edit) x=755;; Mov) x=785;; Del) x=815;; esac
   tap "$x" 35
-  wait_for 5 grep -q "^mode" "$out" || fail "mode $1 not taken"
+  wait_for grep -q "^mode" "$out" || fail "mode $1 not taken"
 }
 
 # save_chart: presses Save and waits until the chart file (-out) is written.
@@ -66,7 +66,7 @@ save_chart() {
   local n
   n=$(grep -c '^saved' "$out")
   tap 630 35
-  wait_for 5 saves_above "$n" || fail "not saved"
+  wait_for saves_above "$n" || fail "not saved"
 }
 
 # shot: a screenshot of the window in $GUI_TEST_DIR/shot.png

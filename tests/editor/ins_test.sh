@@ -15,7 +15,7 @@ tap_box 54 104
 dismiss_box
 hover 300 300
 tap 630 35
-wait_for 5 grep -qx "chart: 0 states, 0 transitions" "$out" || fail "a state without module name"
+wait_for grep -qx "chart: 0 states, 0 transitions" "$out" || fail "a state without module name"
 stop_view
 
 start_view -kind 2 -module Q -out "$saved"

@@ -16,16 +16,18 @@ out="$dir/out.txt"
 # click_at WID X Y: like click, also when the pointer is already there
 click_at() { xdotool mousemove --window "$1" "$2" "$3" sleep 0.05 click 1; }
 # The viewer's window has no title: it is the shown FLTK window of 800x500.
-viewer_window() {
-  local w end=$((SECONDS + 15))
-  while [ $SECONDS -lt $end ]; do
-    for w in $(xdotool search --onlyvisible --class '^FLTK$' 2>/dev/null); do
-      xdotool getwindowgeometry "$w" 2>/dev/null | grep -q 'Geometry: 800x500' \
-        && { echo "$w"; return 0; }
-    done
-    sleep 0.1
+viewer_found=
+viewer_shown() {
+  local w
+  for w in $(xdotool search --onlyvisible --class '^FLTK$' 2>/dev/null); do
+    xdotool getwindowgeometry "$w" 2>/dev/null | grep -q 'Geometry: 800x500' \
+      && { viewer_found=$w; return 0; }
   done
-  fail "no viewer window"
+  return 1
+}
+viewer_window() {
+  wait_for viewer_shown || fail "no viewer window"
+  echo "$viewer_found"
 }
 # states: the "state" lines printed so far
 states() { grep '^state ' "$out"; }
@@ -33,7 +35,7 @@ states() { grep '^state ' "$out"; }
 expect_states() {
   local want
   want=$(printf '%s\n' "$@")
-  wait_for 5 bash -c '[ "$(grep "^state " "$0")" = "$1" ]' "$out" "$want" \
+  wait_for bash -c '[ "$(grep "^state " "$0")" = "$1" ]' "$out" "$want" \
     || fail "states differ: wanted
 $want
 got
@@ -126,7 +128,7 @@ row_ends() {
 }
 # polled: the list may be drawn a moment after its lines change
 rows_line_up() { read -r -a ends <<<"$(row_ends)"; [ ${#ends[@]} = 3 ] && [ "${ends[1]}" = "${ends[2]}" ]; }
-wait_for 5 rows_line_up || fail "rows end at x: ${ends[*]} (the last two should be equal)"
+wait_for rows_line_up || fail "rows end at x: ${ends[*]} (the last two should be equal)"
 click_at "$wid" 320 440
 click_at "$wid" 320 470
 expect_states "$P1" "$P2" "$P1"
@@ -140,7 +142,7 @@ expect_states "$P1" "$P2" "$P1" "$P2" "$P1"
 
 # text export
 click_at "$wid" 710 455
-wait_for 5 grep -qx 'label \[generation of tmp.txt file\]' "$out" || fail "no text message: $(tail -5 "$out")"
+wait_for grep -qx 'label \[generation of tmp.txt file\]' "$out" || fail "no text message: $(tail -5 "$out")"
 dismiss_box
 { echo "-------------------------------------------------------"; echo "-------------------------------------------------------"
   echo "-------------------------------------------------------"; echo "${long}E"
@@ -149,8 +151,8 @@ cmp -s "$dir/expected.txt" tmp.txt || fail "tmp.txt differs: $(diff "$dir/expect
 
 # PDF export: the stub gets tmp.pdf as its one argument; tmp.pdf goes after
 click_at "$wid" 510 455
-wait_for 10 test -s "$dir/seen.pdf" || fail "the viewer command did not run"
-wait_for 5 test ! -e tmp.pdf || fail "tmp.pdf not removed"
+wait_for test -s "$dir/seen.pdf" || fail "the viewer command did not run"
+wait_for test ! -e tmp.pdf || fail "tmp.pdf not removed"
 [ "$(cat "$dir/stub.args")" = "tmp.pdf" ] || fail "command arguments: $(cat "$dir/stub.args")"
 qpdf --check "$dir/seen.pdf" >"$dir/qpdf.txt" 2>&1 || fail "qpdf: $(cat "$dir/qpdf.txt")"
 pdftotext -layout "$dir/seen.pdf" "$dir/seen.txt"
@@ -165,7 +167,7 @@ echo precious >"$dir/victim"
 rm -f tmp.txt
 ln -s "$dir/victim" tmp.txt
 click_at "$wid" 710 455
-wait_for 5 grep -qx 'label \[cannot write tmp.txt file\]' "$out" || fail "no failure message: $(tail -5 "$out")"
+wait_for grep -qx 'label \[cannot write tmp.txt file\]' "$out" || fail "no failure message: $(tail -5 "$out")"
 dismiss_box
 [ "$(cat "$dir/victim")" = precious ] || fail "the link was followed"
 rm -f tmp.txt
@@ -174,7 +176,7 @@ rm -f tmp.txt
 rm -f "$dir/seen.pdf"
 ln -s "$dir/victim" tmp.pdf
 click_at "$wid" 510 455
-wait_for 5 grep -qx 'label \[cannot write tmp.pdf file\]' "$out" || fail "no pdf failure message: $(tail -5 "$out")"
+wait_for grep -qx 'label \[cannot write tmp.pdf file\]' "$out" || fail "no pdf failure message: $(tail -5 "$out")"
 dismiss_box
 [ "$(cat "$dir/victim")" = precious ] || fail "the pdf link was followed"
 [ -e "$dir/seen.pdf" ] && fail "the command ran after a failed export"
@@ -182,7 +184,7 @@ dismiss_box
 rm -f tmp.pdf
 
 click_at "$wid" 75 455
-wait_exit "$pid" 10 || fail "exit status $?"
+wait_exit "$pid" || fail "exit status $?"
 grep -qx 'returned parent \[1\]' "$out" || fail "end: $(tail -3 "$out")"
 
 # ---- French, no command: tmp.pdf stays; Escape closes like ANNULER ----------
@@ -194,13 +196,13 @@ for l in 'page suivante' 'page precedente' ANNULER 'fichier pdf' 'fichier texte'
   grep -qx "label \[$l\]" "$out" || fail "no button '$l'"
 done
 click_at "$wid" 510 455
-wait_for 5 grep -qx 'label \[generation du fichier tmp.pdf\]' "$out" || fail "no pdf message: $(tail -5 "$out")"
+wait_for grep -qx 'label \[generation du fichier tmp.pdf\]' "$out" || fail "no pdf message: $(tail -5 "$out")"
 dismiss_box
 qpdf --check tmp.pdf >"$dir/qpdf.txt" 2>&1 || fail "qpdf: $(cat "$dir/qpdf.txt")"
 [ "$(pdfinfo tmp.pdf | sed -n 's/^Pages: *//p')" = 2 ] || fail "pdf pages"
 xdotool mousemove --sync --window "$wid" 400 300
 xdotool windowfocus "$wid" 2>/dev/null
 xdotool key Escape
-wait_exit "$pid" 10 || fail "exit status $?"
+wait_exit "$pid" || fail "exit status $?"
 grep -qx 'returned parent \[1\]' "$out" || fail "end: $(tail -3 "$out")"
 echo "document viewer: ok"

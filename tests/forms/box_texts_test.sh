@@ -24,7 +24,7 @@ long=$long/$(printf 'n%0*d' $((324 - ${#long})) 0).cvl
 "$prog" "$long" "$go" >"$out" 2>&1 &
 pid=$!
 M=$(find_window '^box texts$') || exit 1
-expect_out() { wait_for 5 grep -qxF "$1" "$out" || fail "no line '$1' in: $(cat "$out")"; }
+expect_out() { wait_for grep -qxF "$1" "$out" || fail "no line '$1' in: $(cat "$out")"; }
 has_boxes() { [ "$(grep -c '^box ' "$out")" -ge "$1" ]; }
 # has_lines N GREP-ARGS...: at least N lines of the output match
 has_lines() { local n=$1; shift; [ "$(grep -c "$@" "$out")" -ge "$n" ]; }
@@ -35,8 +35,8 @@ last_box=
 new_box() { local b; b=$(box_window); [ -n "$b" ] && [ "$b" != "$last_box" ]; }
 # show_of N: waits for the N-th box to be on the screen
 show_of() {
-  wait_for 5 has_boxes "$1" || fail "box $1 missing: $(cat "$out")"
-  wait_for 5 new_box || fail "box $1 not shown"
+  wait_for has_boxes "$1" || fail "box $1 missing: $(cat "$out")"
+  wait_for new_box || fail "box $1 not shown"
   last_box=$(box_window)
 }
 # press KEYS...: presses KEYS in the box on the screen once it could have
@@ -77,7 +77,7 @@ for t in 'relay@2.cvl' '@start' 'end@' '@' '@@' '/tmp/me@home/relay@2.cvl|replac
          '50% @ 100%d @ %s' 'café@ü.cvl'; do
   n=$((n + 1))
   answer $n Return
-  wait_for 5 has_lines $n -x 'message done' || fail "message $n not closed"
+  wait_for has_lines $n -x 'message done' || fail "message $n not closed"
   text_is $n "$t"
 done
 answer 9 Return
@@ -108,7 +108,7 @@ show_of 14
 on_screen 14
 whole 14 "ERROR: cannot write the file ${long}the file is read-only"
 press Return
-wait_for 5 has_lines 9 -x 'message done' || fail "error box not closed"
+wait_for has_lines 9 -x 'message done' || fail "error box not closed"
 show_of 15
 on_screen 15
 whole 15 "$long"
@@ -120,7 +120,7 @@ expect_out "input=[]"
 # are typed into its window
 ahead() {
   local n=$1; shift
-  wait_for 5 has_lines "$n" -x busy || fail "not busy: $(cat "$out")"
+  wait_for has_lines "$n" -x busy || fail "not busy: $(cat "$out")"
   xdotool mousemove --window "$M" 200 150
   xdotool windowfocus "$M" 2>/dev/null
   xdotool key --delay 5 "$@"
@@ -139,7 +139,7 @@ expect_out "ahead=1"
 busy_seen=2
 next_busy() {
   busy_seen=$((busy_seen + 1))
-  wait_for 10 has_lines $busy_seen -x busy || fail "not busy: $(tail -n3 "$out")"
+  wait_for has_lines $busy_seen -x busy || fail "not busy: $(tail -n3 "$out")"
 }
 say_go() { echo "$1" >"$go.new"; mv "$go.new" "$go"; }
 # at_once LINE ANSWER ACTION...: box_probe sends ACTION the moment the next
@@ -155,10 +155,10 @@ at_once() {
     probe_start "$@"
     say_go again
     sent=$(probe_sent) || exit 1
-    wait_for 10 new_box || fail "no box for $line"
+    wait_for new_box || fail "no box for $line"
     last_box=$(box_window)
     press Escape
-    wait_for 10 has_lines $((n + 1)) "^$line=" || fail "no $line after Escape"
+    wait_for has_lines $((n + 1)) "^$line=" || fail "no $line after Escape"
     got=$(grep "^$line=" "$out" | tail -n1)
     if within_reading "$sent"; then
       [ "$got" = "$line=$answer" ] || fail "$* sent within $sent ms of the map answered the box: $got"
@@ -188,7 +188,7 @@ for answer in 0 1; do
   xdotool windowfocus "$M" 2>/dev/null
   xdotool keydown Return
   say_go go
-  wait_for 10 new_box || fail "no held question"
+  wait_for new_box || fail "no held question"
   last_box=$(box_window)
   sleep 1.2                             # repeats from 660 ms after the press
   if [ $answer = 1 ]; then
@@ -200,5 +200,5 @@ for answer in 0 1; do
   if [ $answer = 0 ]; then press Escape; else press Return; fi
   expect_out "held=$answer"
 done
-wait_exit "$pid" 10 || fail "exit status $?"
+wait_exit "$pid" || fail "exit status $?"
 echo "box texts: ok"

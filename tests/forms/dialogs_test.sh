@@ -9,15 +9,15 @@ out="$GUI_TEST_DIR/out.txt"
 go="$GUI_TEST_DIR/go"
 "$prog" "$go" >"$out" 2>&1 &
 pid=$!
-expect_out() { wait_for 5 grep -qxF "$1" "$out" || fail "no line '$1' in: $(cat "$out")"; }
+expect_out() { wait_for grep -qxF "$1" "$out" || fail "no line '$1' in: $(cat "$out")"; }
 has_boxes() { [ "$(grep -c '^window \[\]' "$out")" -ge "$1" ]; }
 # answer N KEYS...: waits for the N-th box, then presses KEYS in it (Return
 # once it could have been read)
 answer() {
   local n=$1; shift
-  wait_for 5 has_boxes "$n" || fail "box $n missing: $(cat "$out")"
+  wait_for has_boxes "$n" || fail "box $n missing: $(cat "$out")"
   local mw
-  mw=$(search_visible 10 tail --class '^FLTK$')
+  mw=$(search_visible tail --class '^FLTK$')
   [ -n "$mw" ] || fail "no box window"
   xdotool mousemove --window "$mw" 5 5 sleep 0.05
   xdotool windowfocus "$mw" 2>/dev/null
@@ -68,7 +68,7 @@ find_window '^travail en cours \.\.\.$' >/dev/null
 grep -qxF 'window [travail en cours ...] 600x60' "$out" || fail "busy window: $(cat "$out")"
 grep -qxF 'label [please wait]' "$out" || fail "busy text"
 touch "$go"
-wait_exit "$pid" 10 || fail "exit status $?"
+wait_exit "$pid" || fail "exit status $?"
 expect_out "wait hidden"
 grep -qxF 'gone [travail en cours ...]' "$out" || fail "busy window not hidden"
 echo "dialogs: ok"

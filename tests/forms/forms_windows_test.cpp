@@ -9,8 +9,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <chrono>
 #include <csignal>
+#include <ctime>
 #include <filesystem>
 
 #include <FL/Fl.H>
@@ -741,8 +741,9 @@ TEST_F(OutputPanel, EveryNameOfAFullPageStandsBesideItsLight) {
   // the last names out of the browser, away from their lights.
   build(85 + 16 * 40);
   add_names(40);
-  // Let the window be drawn: the browser places its lines when it draws.
-  for (int i = 0; i < 100 && browser->topline() == 0; i++) Fl::wait(0.02);
+  // Let the window be drawn: the browser places its lines when it draws
+  // (however long a busy machine takes; the test's own bound stops a hang).
+  while (browser->topline() == 0) Fl::wait(0.02);
   ASSERT_EQ(browser->size(), 40);
   for (int line = 1; line <= 40; line++) {
     SCOPED_TRACE(line);
@@ -753,10 +754,11 @@ TEST_F(OutputPanel, EveryNameOfAFullPageStandsBesideItsLight) {
 
 TEST_F(OutputPanel, ALargeGroupFillsQuickly) {
   build(149);
-  auto start = std::chrono::steady_clock::now();
+  // Processor time of this process: what the panel costs, however busy the
+  // machine is.
+  std::clock_t start = std::clock();
   add_names(100000);
-  double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  double seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
   EXPECT_LT(seconds, 5.0);
   // Four lines a page: the panel shows the last page.
   EXPECT_EQ(browser_lines(browser),

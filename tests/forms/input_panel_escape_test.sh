@@ -10,10 +10,10 @@ pid=$!
 wid=$(find_window '^Inputs Pannel$') || exit 1  # fail() ran in the subshell
 click "$wid" 50 38            # "Signal" row 1
 click "$wid" 210 180          # GO at (180, 170, 60, 20)
-wait_for 5 grep -qx "go values=10" "$out" || fail "no GO: $(cat "$out")"
+wait_for grep -qx "go values=10" "$out" || fail "no GO: $(cat "$out")"
 xdotool mousemove --sync --window "$wid" 200 100
 xdotool windowfocus "$wid" 2>/dev/null
 xdotool key Escape
-wait_exit "$pid" 10 || fail "exit status $?"
+wait_exit "$pid" || fail "exit status $?"
 grep -qx "quit init=0" "$out" || fail "program said: $(cat "$out")"
 echo "input panel escape: ok"

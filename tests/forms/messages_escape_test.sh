@@ -11,6 +11,6 @@ wid=$(find_window '^Messages$') || exit 1  # fail() ran in the subshell
 xdotool mousemove --sync --window "$wid" 200 300
 xdotool windowfocus "$wid" 2>/dev/null
 xdotool key Escape
-wait_exit "$pid" 10 || fail "exit status $?"
+wait_exit "$pid" || fail "exit status $?"
 grep -qx returned "$out" || fail "program said: $(cat "$out")"
 echo "messages escape: ok"

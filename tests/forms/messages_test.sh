@@ -13,7 +13,7 @@ cd "$GUI_TEST_DIR"
 "$prog" "$text" >"$out" 2>&1 &
 pid=$!
 wid=$(find_window '^Messages$') || exit 1  # fail() ran in the subshell
-wait_for 5 grep -qx 'window \[Messages\] 490x570' "$out" || fail "no Messages window: $(cat "$out")"
+wait_for grep -qx 'window \[Messages\] 490x570' "$out" || fail "no Messages window: $(cat "$out")"
 grep -A4 'window \[Messages\]' "$out" | grep '^line' >"$GUI_TEST_DIR/lines"
 printf 'line [first line]\nline []\nline [50%% of %%s done]\nline [last line]\n' \
   | diff - "$GUI_TEST_DIR/lines" || fail "list lines differ"
@@ -33,12 +33,12 @@ save_as() {
   [ "$2" -gt 0 ] && xdotool key --repeat "$2" --delay 5 BackSpace
   xdotool type --delay 20 "$1"
   xdotool key Return
-  wait_for 5 bash -c "! xdotool search --onlyvisible --name '^save message$' >/dev/null 2>&1" \
+  wait_for bash -c "! xdotool search --onlyvisible --name '^save message$' >/dev/null 2>&1" \
     || fail "selector still open after saving to $1"
 }
 saved="$GUI_TEST_DIR/saved.txt"
 save_as saved.txt 0
-wait_for 5 cmp -s "$text" "$saved" || fail "saved file differs: $(od -c "$saved" | head)"
+wait_for cmp -s "$text" "$saved" || fail "saved file differs: $(od -c "$saved" | head)"
 save_as saved.txt 9
 sleep 0.3
 cmp -s "$text" "$saved" || fail "second save differs: $(od -c "$saved" | head)"
@@ -52,15 +52,15 @@ printf 'not a report\n' >"$other"
 cp "$other" "$other.first"
 questions_above() { [ "$(grep -cxF 'replace it?]' "$out")" -gt "$1" ]; }
 save_as other.txt 9
-wait_for 5 questions_above 0 || fail "no question before $other is replaced: $(cat "$out")"
+wait_for questions_above 0 || fail "no question before $other is replaced: $(cat "$out")"
 grep -B1 -xF 'replace it?]' "$out" | grep -qxF "label [$other" || fail "the question does not name $other: $(cat "$out")"
 dismiss_box Escape
 sleep 0.3
 cmp -s "$other.first" "$other" || fail "Cancel changed $other"
 save_as other.txt 9
-wait_for 5 questions_above 1 || fail "no second question before $other is replaced: $(cat "$out")"
+wait_for questions_above 1 || fail "no second question before $other is replaced: $(cat "$out")"
 dismiss_box Return
-wait_for 5 cmp -s "$text" "$other" || fail "Replace did not write $other: $(cat "$other")"
+wait_for cmp -s "$text" "$other" || fail "Replace did not write $other: $(cat "$other")"
 
 # a cancelled selector writes nothing and leaves the window open
 click "$wid" 105 545
@@ -69,21 +69,21 @@ sleep 0.3
 xdotool mousemove --sync --window "$fw" 100 100
 xdotool windowfocus "$fw" 2>/dev/null
 xdotool key Escape
-wait_for 5 bash -c "! xdotool search --onlyvisible --name '^save message$' >/dev/null 2>&1" \
+wait_for bash -c "! xdotool search --onlyvisible --name '^save message$' >/dev/null 2>&1" \
   || fail "selector not cancelled"
-search_visible 5 head --name '^Messages$' >/dev/null || fail "Messages closed by a cancel"
+search_visible head --name '^Messages$' >/dev/null || fail "Messages closed by a cancel"
 
 # a failed save shows a message box naming the file
 bad="$GUI_TEST_DIR/no_such_dir/lost.txt"
 # (after a cancel the selector still proposes the last name)
 save_as no_such_dir/lost.txt 9
-wait_for 5 grep -q "^label \[.*$bad" "$out" || fail "no box naming $bad: $(cat "$out")"
+wait_for grep -q "^label \[.*$bad" "$out" || fail "no box naming $bad: $(cat "$out")"
 dismiss_box
 [ -e "$bad" ] && fail "$bad exists"
 sleep 0.3
 grep -q returned "$out" && fail "the window closed after a failed save"
 
 click "$wid" 275 545
-wait_exit "$pid" 10 || fail "exit status $?"
+wait_exit "$pid" || fail "exit status $?"
 grep -qx returned "$out" || fail "program said: $(cat "$out")"
 echo "messages window: ok"

@@ -9,7 +9,7 @@ out="$GUI_TEST_DIR/out.txt"
 "$prog" >"$out" 2>&1 &
 pid=$!
 wid=$(find_window '^forms sheet$') || exit 1  # fail() ran in the subshell
-wait_for 5 grep -qx drawn "$out" || fail "not drawn"
+wait_for grep -qx drawn "$out" || fail "not drawn"
 WHITE="255,255,255" BLUE="0,0,255" YELLOW="255,255,0" RED="255,0,0"
 GREEN="0,255,0" BLACK="0,0,0"
 expect_pixel "$wid" 50 50 "$BLUE"       # clip corner
@@ -29,5 +29,5 @@ expect_pixel "$wid" 5 195 "$RED"        # an empty clip rectangle does not clip
 xdotool mousemove --sync --window "$wid" 100 100
 xdotool windowfocus "$wid" 2>/dev/null
 xdotool key Escape
-wait_exit "$pid" 10 || fail "exit status $?"
+wait_exit "$pid" || fail "exit status $?"
 echo "sheet: ok"

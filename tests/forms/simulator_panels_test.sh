@@ -18,7 +18,7 @@ BLUE="0,0,255" YELLOW="255,255,0" RED="255,0,0" GREY="192,192,192"
 light() { expect_pixel "$wid" 412 $((40 + 16 * $1)) "$2"; }
 # row i (1-based) of the "Signal" (x 10) or "Sticky" (x 210) check list at y 30
 tick() { click_at "$wid" $(($1 + 40)) $((30 + 16 * $2 - 8)); }
-expect_out() { wait_for 5 grep -qx "$1" "$out" || fail "no line '$1' in: $(cat "$out")"; }
+expect_out() { wait_for grep -qx "$1" "$out" || fail "no line '$1' in: $(cat "$out")"; }
 GO="210 129" INIT="40 129" QUIT="360 129" PLUS="560 129" MINUS="480 129"
 
 # after adding ten names the last page (o9, o10) shows, unknown values red
@@ -56,7 +56,7 @@ expect_out "init signal=000 sticky=001"
 light 0 "$RED"; light 1 "$RED"
 
 click_at "$wid" $QUIT
-wait_exit "$pid" 10 || fail "exit status $?"
+wait_exit "$pid" || fail "exit status $?"
 expect_out "quit init=0"
 expect_out "shown after delete=0"
 echo "simulator panels: ok"

@@ -11,7 +11,7 @@ out="$GUI_TEST_DIR/out.txt"
 "$prog" small >"$out" 2>&1 &
 pid=$!
 wid=$(find_window '^Tiny$') || exit 1  # fail() ran in the subshell
-expect_out() { wait_for 5 grep -qx "$1" "$out" || fail "no line '$1' in: $(cat "$out")"; }
+expect_out() { wait_for grep -qx "$1" "$out" || fail "no line '$1' in: $(cat "$out")"; }
 PLUS="80 76" MINUS="40 76"
 expect_out "page n3"
 expect_pixel "$wid" 12 40 "255,0,0"
@@ -27,6 +27,6 @@ expect_pixel "$wid" 12 40 "255,0,0"
 xdotool mousemove --sync --window "$wid" 150 40
 xdotool windowfocus "$wid" 2>/dev/null
 xdotool key Escape
-wait_exit "$pid" 10 || fail "exit status $?"
+wait_exit "$pid" || fail "exit status $?"
 expect_out closed
 echo "small output panel: ok"

@@ -10,6 +10,6 @@ wid=$(find_window '^forms smoke$') || exit 1  # fail() ran in the subshell
 expect_pixel "$wid" 50 30 "0,0,255"
 expect_pixel "$wid" 5 5 "192,192,192"
 click "$wid" 150 90
-wait_exit "$pid" 10 || fail "exit status $?"
+wait_exit "$pid" || fail "exit status $?"
 grep -qx pressed "$out" || fail "program said: $(cat "$out")"
 echo "forms smoke: ok"

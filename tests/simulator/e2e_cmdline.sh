@@ -20,7 +20,7 @@ version="kelvane : simulator of blif format files: version  0.17.4"
 box_case() {
   local status=$1 text=$2; shift 2
   start_kelvane "$@"
-  wait_for 10 has_text "label [$text]" || fail "box for [$*] says: $(cat "$out" "$err")"
+  wait_for has_text "label [$text]" || fail "box for [$*] says: $(cat "$out" "$err")"
   dismiss
   expect_status "$pid" "$status"
   no_window '^blif simulator$' || fail "simulator window for [$*]"

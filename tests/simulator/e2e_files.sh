@@ -15,7 +15,7 @@ d=$GUI_TEST_DIR
 # missing circuit: message box, status 1, old trace untouched
 printf 'trace of an earlier run\n' >"$d/gone.log"
 start_kelvane "$d/gone.txt"
-wait_for 10 has_text "label [file $d/gone.blif not found!
+wait_for has_text "label [file $d/gone.blif not found!
 ]" || fail "box says: $(cat "$out" "$err")"
 dismiss
 expect_status "$pid" 1
@@ -27,7 +27,7 @@ for kind in dir fifo; do
   if [ $kind = dir ]; then mkdir "$d/$kind.blif"; else mkfifo "$d/$kind.blif"; fi
   printf 'trace of an earlier run\n' >"$d/$kind.log"
   start_kelvane "$d/$kind.blif"
-  wait_for 10 has_text "label [file $d/$kind.blif not found!
+  wait_for has_text "label [file $d/$kind.blif not found!
 ]" || fail "$kind: box says: $(cat "$out" "$err")"
   dismiss
   expect_status "$pid" 1
@@ -86,7 +86,7 @@ for kind in symlink hardlink fifo named; do
            why="is the file given on the command line: not overwritten!" ;;
   esac
   start_kelvane "$arg"
-  wait_for 10 has_text "label [trace file $d/t.log $why
+  wait_for has_text "label [trace file $d/t.log $why
 ]" || fail "$kind: box says: $(cat "$out" "$err")"
   dismiss
   expect_status "$pid" 1
@@ -98,7 +98,7 @@ no_window '^blif simulator$' || fail "window shown"
 # syntax error: the parser's message, then the box
 printf '.model bad\n.inputs\n.outputs y\n.names y\n1\n.end\n' >"$d/bad.blif"
 start_kelvane "$d/bad.blif"
-wait_for 10 has_text "label [parse error in file $d/bad.blif
+wait_for has_text "label [parse error in file $d/bad.blif
 ]" || fail "box says: $(cat "$out" "$err")"
 grep -q "syntax error" "$err" || fail "no parser message: $(cat "$err")"
 dismiss

@@ -65,29 +65,28 @@ colours() {
   rm -f "$shot"
 }
 
-# lights "PANEL:ROW=COLOUR ..." [SECONDS]: waits until every light has its
-# colour (PANEL one of REG LOC OUT, ROW 0-based, COLOUR a name above).
+# lights "PANEL:ROW=COLOUR ...": waits until every light has its colour
+# (PANEL one of REG LOC OUT, ROW 0-based, COLOUR a name above).
+lights_points="" lights_want="" lights_got=""
+lights_shown() {
+  # shellcheck disable=SC2086
+  lights_got=$(colours "$wid" $lights_points)$'\n'
+  [ "$lights_got" = "$lights_want" ]
+}
 lights() {
-  local list=$1 limit=${2:-5} points="" want="" item p r c
+  local list=$1 item p r c
+  lights_points="" lights_want=""
   for item in $list; do
     p=${item%%:*}; r=${item#*:}; r=${r%%=*}; c=${item#*=}
-    points="$points $((${!p} + 12)) $((40 + 16 * r))"
-    want="$want${!c}"$'\n'
+    lights_points="$lights_points $((${!p} + 12)) $((40 + 16 * r))"
+    lights_want="$lights_want${!c}"$'\n'
   done
-  local end=$((SECONDS + limit)) got
-  while :; do
-    # shellcheck disable=SC2086
-    got=$(colours "$wid" $points)$'\n'
-    [ "$got" = "$want" ] && return 0
-    [ $SECONDS -lt $end ] || break
-    sleep 0.1
-  done
-  fail "lights [$list]: got $(echo $got), step $STEP"
+  wait_for lights_shown || fail "lights [$list]: got $(echo $lights_got), step $STEP"
 }
 
-# expect_status PID STATUS [SECONDS]
+# expect_status PID STATUS
 expect_status() {
-  wait_exit "$1" "${3:-10}"
+  wait_exit "$1"
   local rc=$?
   [ "$rc" = "$2" ] || fail "exit status $rc, expected $2; stderr: $(cat "$err" 2>/dev/null)"
 }

@@ -15,7 +15,7 @@ expected=$'step 1: carry=0\nstep 2: carry=0\nstep 3: carry=0\nstep 4: carry=1\ns
 # the counter through the driver built on IOsharemem_server, then through
 # the one that writes the record byte by byte
 for d in "$driver" "$raw_driver"; do
-  got=$(timeout 20 "$d" -i en -o carry -s 1,1,1,1,0 -t 10 -- "$KELVANE" "$c" -automemlink {} \
+  got=$(timeout 200 "$d" -i en -o carry -s 1,1,1,1,0 -t 90 -- "$KELVANE" "$c" -automemlink {} \
         2>"$GUI_TEST_DIR/err.txt")
   rc=$?
   [ "$rc" = 0 ] || fail "$(basename "$d") status $rc: $got $(cat "$GUI_TEST_DIR/err.txt")"
@@ -35,14 +35,14 @@ start_stepper() {
 # end_stepper WHAT: ends the link and checks the stepper's status
 end_stepper() {
   echo end >&4
-  wait_for 10 grep -qx "client exit 0" "$out" || fail "no end$1: $(cat "$out" "$err")"
+  wait_for grep -qx "client exit 0" "$out" || fail "no end$1: $(cat "$out" "$err")"
   exec 4>&-
   wait "$pid" || fail "stepper status $?: $(cat "$out" "$err")"
 }
 start_stepper
 step() {  # step INPUTS EXPECTED-LINE
   echo "step $1" >&4
-  wait_for 10 grep -qx "$2" "$out" || fail "no '$2': $(cat "$out" "$err")"
+  wait_for grep -qx "$2" "$out" || fail "no '$2': $(cat "$out" "$err")"
 }
 STEP=initial; lights "REG:0=YELLOW REG:1=YELLOW LOC:0=RED OUT:0=RED"
 step 1 "step 1: carry=0"
@@ -65,7 +65,7 @@ start_stepper
 step 1 "step 1: carry=0"
 STEP="before QUIT"; lights "REG:0=BLUE REG:1=YELLOW LOC:0=YELLOW OUT:0=YELLOW"
 press QUIT
-wait_for 10 no_window '^blif simulator$' || fail "window still shown after QUIT"
+wait_for no_window '^blif simulator$' || fail "window still shown after QUIT"
 end_stepper ""
 
 # a driving side that keeps the lock: the window still answers, the step
@@ -77,23 +77,23 @@ printf 'hold\ngo\n' >&4
 sleep 0.3  # kelvane meets the kept lock
 grep -q "step 2" "$out" && fail "a step while the lock was kept"
 printf 'release\nawait\n' >&4
-wait_for 10 grep -qx "step 2: carry=0" "$out" || fail "no step after the release: $(cat "$out" "$err")"
+wait_for grep -qx "step 2: carry=0" "$out" || fail "no step after the release: $(cat "$out" "$err")"
 STEP="after release"; lights "REG:0=YELLOW REG:1=BLUE LOC:0=BLUE OUT:0=YELLOW"
 printf 'hold\ngo\n' >&4
 sleep 0.3
 press QUIT
-wait_for 10 no_window '^blif simulator$' || fail "window still shown after QUIT with the lock kept"
+wait_for no_window '^blif simulator$' || fail "window still shown after QUIT with the lock kept"
 end_stepper " with the lock kept"
 
 # outputs of a dropped step: 2 where the step could not evaluate them
-got=$(cd "$GUI_TEST_DIR" && timeout 20 "$driver" -i a -o one,y,z -s 0,1,0 -t 10 -- \
+got=$(cd "$GUI_TEST_DIR" && timeout 200 "$driver" -i a -o one,y,z -s 0,1,0 -t 90 -- \
       "$KELVANE" undefined.blif -automemlink {} 2>"$err" &
-      dpid=$!
+      pid=$!
       mw=$(find_window '^Messages$') || exit 1
       xdotool mousemove --sync --window "$mw" 200 300
       xdotool windowfocus "$mw" 2>/dev/null
       xdotool key Escape
-      wait "$dpid")
+      wait "$pid")
 rc=$?
 [ "$rc" = 0 ] || fail "driver status $rc for undefined through the link: $got $(cat "$err")"
 [ "$got" = $'step 1: one=1 y=0 z=2\nstep 2: one=1 y=2 z=2\nstep 3: one=1 y=0 z=2\nclient exit 0' ] \

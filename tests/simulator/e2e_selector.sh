@@ -19,7 +19,7 @@ focus_selector() {
 start_kelvane
 focus_selector
 xdotool key Escape
-wait_for 10 grep -q '^label \[file not selected : abortion ...\]$' "$out" \
+wait_for grep -q '^label \[file not selected : abortion ...\]$' "$out" \
   || fail "no box: $(cat "$out" "$err")"
 dismiss
 expect_status "$pid" 1

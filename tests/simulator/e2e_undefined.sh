@@ -12,7 +12,7 @@ KELVANE=$1
 cp "$2/undefined.blif" "$GUI_TEST_DIR/"
 start_kelvane "$GUI_TEST_DIR/undefined.blif"
 mw=$(find_window '^Messages$') || exit 1  # fail() ran in the subshell
-wait_for 5 grep -q '^window \[Messages\]' "$out" || fail "no Messages window: $(cat "$out")"
+wait_for grep -q '^window \[Messages\]' "$out" || fail "no Messages window: $(cat "$out")"
 sed -n '/^window \[Messages\]/,/^window\|^gone/p' "$out" | grep '^line' >"$GUI_TEST_DIR/lines"
 printf '%s\n' 'line [   WARNING: ]' 'line []' 'line [ The following list of variables]' \
   'line [ are not fixed with a boolean value:]' 'line []' 'line [   - z]' 'line [   - u]' \

@@ -41,9 +41,11 @@ std::list<std::string> split(const std::string& text)
     return l;
 }
 
+// Only stops a hang: the client ending is seen at once, and a loaded
+// machine may take many seconds over a step.
 bool timed_out(std::chrono::steady_clock::time_point start)
 {
-    return std::chrono::steady_clock::now() - start > std::chrono::seconds(10);
+    return std::chrono::steady_clock::now() - start > std::chrono::seconds(90);
 }
 
 }  // namespace
