@@ -13,6 +13,14 @@
 // Escape (cancelling at once is harmless); an input box keeps its typed
 // characters and loses only what would answer it. A key held down from
 // before does not answer by repeating.
+//
+// The box keeps the keyboard focus FLTK gave it. A box asked from a menu
+// comes up as the menu lets its keyboard grab go; the X focus-out of that
+// release reaches FLTK only once the box is up, and FLTK drops its focus.
+// With the X focus on the root window (keys go to the window under the
+// pointer) no focus-in gives it back: Return and Escape, shortcuts, still
+// answered the box, but Tab, the arrows, space and typed text went to no
+// widget.
 
 #include "formspp.h"
 
@@ -118,6 +126,7 @@ struct unread_input_guard {
     // Indexed by keycode, as XQueryKeymap gives them.
     char held[32];
     unsigned int held_buttons;  // mouse buttons whose press was dropped
+    Fl_Widget* focus;  // the box's widget that had the keyboard focus last
 };
 
 // An empty append to a property of the box: the server answers with a
@@ -223,6 +232,22 @@ int internal_drop_mouse(unread_input_guard& guard, const XEvent& e)
     return e.type == MotionNotify && (e.xmotion.state >> 7 & guard.held_buttons) != 0;
 }
 
+// Seen before FLTK handles each event, so before a focus-out clears it.
+void internal_note_focus(unread_input_guard& guard)
+{
+    if (guard.box->contains(Fl::focus())) guard.focus = Fl::focus();
+}
+
+// A key that reaches the program while the box is up is the box's: it goes
+// to the box's widget that had the focus, whatever X said of the focus in
+// between. Only on a key, so that the box takes nothing back from another
+// program the user went to.
+void internal_keep_focus(unread_input_guard& guard)
+{
+    if (guard.focus != nullptr && guard.box->shown() && !guard.box->contains(Fl::focus()))
+        guard.focus->take_focus();
+}
+
 // X delivers events in the order they happen: an event read before the
 // box's own MapNotify (or first Expose) was made before the box was on
 // the screen, whichever window it went to.
@@ -230,6 +255,8 @@ int internal_drop_unread_input(void* event, void* data)
 {
     const XEvent* e = static_cast<const XEvent*>(event);
     unread_input_guard* guard = static_cast<unread_input_guard*>(data);
+    internal_note_focus(*guard);
+    if (e->type == KeyPress) internal_keep_focus(*guard);
     if (e->type == KeyRelease) {
         if (!internal_is_held(*guard, e->xkey.keycode)) return 0;
         // An auto-repeat comes as a release and a press of the same time;
@@ -296,7 +323,7 @@ void fl_show_box(const std::string& text, const std::function<void(const char*)>
 {
     std::string label = internal_box_label(text);
     // FLTK's one message box, made on first use; every fl_ask call shows it.
-    unread_input_guard guard{fl_message_icon()->window(), text_entry, false, None, false, 0, {}, 0};
+    unread_input_guard guard{fl_message_icon()->window(), text_entry, false, None, false, 0, {}, 0, nullptr};
     // Keys down now went down before the box: held until released. Detectable
     // auto-repeat makes each repeat a press alone, so that a release is
     // a true one (a server without it sends pairs, told apart above).
