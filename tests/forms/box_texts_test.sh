@@ -72,15 +72,17 @@ whole() {
 }
 
 # ---- "@" and "%" as written ----------------------------------------------------
+# A message box is closed by Return once it could be read; the others by
+# Escape, at once: only their texts are checked.
 n=0
 for t in 'relay@2.cvl' '@start' 'end@' '@' '@@' '/tmp/me@home/relay@2.cvl|replace it?' \
          '50% @ 100%d @ %s' 'café@ü.cvl'; do
   n=$((n + 1))
-  answer $n Return
+  if [ $n = 1 ]; then answer $n Return; else answer $n Escape; fi
   wait_for has_lines $n -x 'message done' || fail "message $n not closed"
   text_is $n "$t"
 done
-answer 9 Return
+answer 9 Escape
 expect_out "alert done"
 text_is 9 'alert@home'
 answer 10 Return                        # Yes
@@ -107,7 +109,7 @@ expect_out "replace=1"
 show_of 14
 on_screen 14
 whole 14 "ERROR: cannot write the file ${long}the file is read-only"
-press Return
+press Escape
 wait_for has_lines 9 -x 'message done' || fail "error box not closed"
 show_of 15
 on_screen 15
