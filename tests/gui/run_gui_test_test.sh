@@ -35,7 +35,7 @@ run 300 true
 stand_in "sleep 3; exec '$real' \"\$@\""
 run 300 xdotool getdisplaygeometry
 [ "$rc" = 0 ] || fail "a slow server failed the test ($rc): $err"
-[[ $err == *"Xvfb ready after "[3-9]* ]] || fail "the wait not said: $err"
+[[ $err =~ "Xvfb ready after "([0-9]+) ]] && [ "${BASH_REMATCH[1]}" -ge 3 ] || fail "the wait not said: $err"
 
 # Never takes a display: stopped at the bound, the stand-in killed.
 stand_in "echo \$\$ >'$work/pid'; exec sleep 1000"
