@@ -500,7 +500,7 @@ ended_closing_boxes() {
   box_shown && dismiss_box Return
   return 1
 }
-wait_on "" ended_closing_boxes || fail "corvel still running after the question's Save"
+wait_for ended_closing_boxes || fail "corvel still running after the question's Save"
 wait_exit "$pid" || fail "corvel ended with status $? after the question's Save"
 [ "$(head -n1 a.b.cvl)" = "Name: Fresh : quillet_model:;" ] || fail "a.b.cvl not saved: $(ls)"
 grep -q '^module Fresh' a.b.ql || fail "no a.b.ql for Fresh: $(ls)"

@@ -8,26 +8,20 @@
 # waits end in time to say what they waited for, or at once when the
 # server is gone. The server is always killed afterwards.
 set -u
-# GUI_TIME_FACTOR (default 1) stretches the bound for slower builds.
-limit=$(( $1 * ${GUI_TIME_FACTOR:-1} )); shift
+. "$(dirname "$0")/guilib.sh"  # proc_ended
+limit=$1; shift
 deadline=$((EPOCHSECONDS + limit))
 work=$(mktemp -d)
-# proc_gone PID: the process has ended (a zombie counts: it is only waited for)
-proc_gone() {
-  local st
-  st=$(cut -d' ' -f3 "/proc/$1/stat" 2>/dev/null) || return 0
-  [ -z "$st" ] || [ "$st" = Z ]
-}
 # The server is asked to stop, and killed if it has not within 5 s: a
 # server that hangs on its way out must not hold the test to CTest's limit.
 cleanup() {
   if [ -n "${xpid:-}" ]; then
     kill "$xpid" 2>/dev/null
     for _ in $(seq 1 50); do
-      proc_gone "$xpid" && break
+      proc_ended "$xpid" && break
       sleep 0.1
     done
-    if ! proc_gone "$xpid"; then
+    if ! proc_ended "$xpid"; then
       echo "run_gui_test: Xvfb still running 5 s after TERM: killed" >&2
       kill -KILL "$xpid" 2>/dev/null
     fi
@@ -44,7 +38,7 @@ exec 3>&-
 # for as long as it lives, and a server that ends says why at once.
 started=$EPOCHREALTIME
 until [ -s "$work/display" ]; do
-  if proc_gone "$xpid"; then
+  if proc_ended "$xpid"; then
     wait "$xpid"
     echo "run_gui_test: Xvfb ended with status $? before it took a display:" >&2
     cat "$work/xvfb.log" >&2
